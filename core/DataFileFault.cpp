@@ -23,6 +23,9 @@ std::string dataFaultText(DataFault fault, const std::string& file, int language
                   : "The disk of " + f + " reported an error.";
     case DataFault::Missing:
         return de ? F + " fehlt oder wurde ersetzt." : F + " is missing or was replaced.";
+    case DataFault::Changed:
+        return de ? F + " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."
+                  : F + " was replaced or changed by another program since it was read.";
     case DataFault::Damaged:
         return de ? F + " ist beschädigt." : F + " is damaged.";
     case DataFault::OutOfMemory:

@@ -388,6 +388,26 @@ void Connection::ForEachRow(const std::string& sql, const std::vector<Value>& pa
         row(current);
 }
 
+void Connection::RequireRow(const ShownRow& row)
+{
+    if (!IsOpen())
+        throw DbError("connection is not open");
+    std::string sql = "SELECT 1 FROM " + detail::quoteIdentifier(row.table) + " WHERE ";
+    std::vector<Value> params;
+    for (const auto& [column, value] : row.columns) {
+        sql += (params.empty() ? "" : " AND ") + detail::quoteIdentifier(column) +
+               " IS ? COLLATE BINARY";
+        params.push_back(value);
+    }
+    if (params.empty())
+        throw DbError("a shown row needs at least its key");
+    detail::Statement find(state_->current(), sql + " LIMIT 1");
+    find.bind(params);
+    if (!find.step())
+        throw DbError("the row shown is no longer in " + row.table + " of " + state_->path,
+                      SQLITE_ABORT, DataFault::Changed, state_->path);
+}
+
 std::int64_t Connection::LastInsertId() const
 {
     if (!IsOpen())

@@ -59,6 +59,16 @@ private:
     const detail::Statement& statement_;
 };
 
+// A row as the pilot was shown it: the table (unquoted), then each column with the value that
+// was read, the key first. A write by the key goes ahead only while the file still holds a row
+// with exactly these values (Connection::RequireRow), as a client-side cursor compares what it
+// read before it writes.
+struct ShownRow
+{
+    std::string table;
+    std::vector<std::pair<std::string, Value>> columns;
+};
+
 // A connection to one of our data files (SQLite), standing in for an ADO connection with a
 // client-side cursor. Opening never creates a file.
 class Connection
@@ -116,6 +126,11 @@ public:
     // Throws DbError, also half-way; what `row` throws passes through.
     void ForEachRow(const std::string& sql, const std::vector<Value>& params,
                     const std::function<void(const QueryRow& row)>& row);
+    // Throws DbError (DataFault::Changed, naming the file) unless the file holds a row with
+    // every value of `row` (texts byte for byte, numbers by value, Null as Null). Writers by a
+    // key call it inside the transaction of their write, so nothing lands on a row that took
+    // the shown one's key in a file replaced or changed since it was read.
+    void RequireRow(const ShownRow& row);
     // The autonumber (rowid) of the row that the last successful INSERT on this connection
     // added; 0 before any.
     std::int64_t LastInsertId() const;

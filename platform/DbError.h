@@ -13,6 +13,8 @@ enum class DataFault {
     DiskFull,
     DiskError, // the disk failed to read or write
     Missing,   // the file is gone, or another file was put in its place
+    Changed,   // the row to change is no longer the one that was read: the file was replaced
+               // or changed by another program since
     Damaged,   // the file is no sound database
     OutOfMemory,
 };
