@@ -1,5 +1,6 @@
 #include "planning/PlanRoutes.h"
 
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Log.h"
 #include "route/RouteData.h"
@@ -268,8 +269,10 @@ PlanRoutes::Write PlanRoutes::deleteRoute()
         return Write::Failed;
     if (!routeId())
         return Write::Nothing;
+    const ShownRow shown = shownRow(routes_, "Route");
+    const std::vector<ShownRow> shownPoints = shownRows(points_, "GpsPoints");
     return write([&](std::optional<int64_t> route, std::optional<int64_t>) {
-        return Current{tv::deleteRoute(*db_, *route), std::nullopt};
+        return Current{tv::deleteRoute(*db_, *route, shown, shownPoints), std::nullopt};
     });
 }
 
@@ -295,8 +298,9 @@ PlanRoutes::Write PlanRoutes::deletePoint()
     if (!routeId() || !pointRowId())
         return Write::Nothing;
     const std::optional<int64_t> next = rowAfterRemoval(keysOf(points_, "id"), *pointRowId());
+    const ShownRow shown = shownRow(points_, "GpsPoints");
     return write([&](std::optional<int64_t> route, std::optional<int64_t> point) {
-        tv::deletePoint(*db_, *route, *point);
+        tv::deletePoint(*db_, *route, *point, shown);
         return Current{route, next};
     });
 }

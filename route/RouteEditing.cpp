@@ -1,8 +1,10 @@
 #include "route/RouteEditing.h"
 
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
+#include <string>
 #include <vector>
 
 namespace tv {
@@ -75,9 +77,10 @@ int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t>
     return newId;
 }
 
-bool deletePoint(Connection& db, int64_t routeId, int64_t rowId)
+bool deletePoint(Connection& db, int64_t routeId, int64_t rowId, const ShownRow& shown)
 {
     Connection::Transaction tx(db);
+    db.RequireRow(shown);
     if (db.Execute("DELETE FROM GpsPoints WHERE id = ? AND RouteID = ?",
                    {Value(rowId), Value(routeId)}) == 0)
         return false; // nothing changed: the guard rolls the empty transaction back
@@ -107,9 +110,13 @@ int64_t insertRouteAfter(Connection& db, std::optional<int64_t> afterRouteId, co
     return newId;
 }
 
-std::optional<int64_t> deleteRoute(Connection& db, int64_t routeId)
+std::optional<int64_t> deleteRoute(Connection& db, int64_t routeId, const ShownRow& shown,
+                                   const std::vector<ShownRow>& shownPoints)
 {
     Connection::Transaction tx(db);
+    db.RequireRow(shown);
+    for (const ShownRow& point : shownPoints)
+        db.RequireRow(point);
     const std::vector<int64_t> ids = orderedRouteIds(db);
     std::optional<int64_t> next;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -120,7 +127,10 @@ std::optional<int64_t> deleteRoute(Connection& db, int64_t routeId)
         else if (i > 0)
             next = ids[i - 1];
     }
-    db.Execute("DELETE FROM GpsPoints WHERE RouteID = ?", {Value(routeId)});
+    if (db.Execute("DELETE FROM GpsPoints WHERE RouteID = ?", {Value(routeId)}) !=
+        static_cast<int>(shownPoints.size()))
+        throw DbError("route " + std::to_string(routeId) + " holds points that were not shown", 0,
+                      DataFault::Changed, db.path()); // the guard rolls the delete back
     db.Execute("DELETE FROM Route WHERE RouteID = ?", {Value(routeId)});
     tx.commit();
     return next;

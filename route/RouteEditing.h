@@ -8,15 +8,22 @@
 // 1..n again in that order, so a route never keeps a gap or a fraction for long; routes from
 // older files may have gaps (1, 2, 5) or numbers closer than 1 (1, 1.1), and the verbs place
 // points correctly in either case.
+//
+// A delete takes the rows as the pilot was shown them (Connection::RequireRow): when the file
+// no longer holds exactly those rows (it was replaced or changed by another program since it
+// was read), it throws DbError (DataFault::Changed) and deletes nothing, so it never lands on
+// a row that only took the shown one's key.
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tv {
 
 class Connection;
+struct ShownRow;
 
 // A point to add: a copy of the waypoint it is made from. Position in DD.MM.
 struct NewRoutePoint
@@ -34,8 +41,9 @@ int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t>
                          const NewRoutePoint& point);
 
 // Deletes the point with GpsPoints.id `rowId` from route `routeId` and numbers the rest 1..n.
-// False (nothing changed) when the route has no such point. Throws DbError.
-bool deletePoint(Connection& db, int64_t routeId, int64_t rowId);
+// `shown` is the point's row as the pilot was shown it. False (nothing changed) when the route
+// has no such point. Throws DbError.
+bool deletePoint(Connection& db, int64_t routeId, int64_t rowId, const ShownRow& shown);
 
 // Numbers the points of route `routeId` 1..n in their order. Throws DbError.
 void renumberRoute(Connection& db, int64_t routeId);
@@ -45,12 +53,14 @@ void renumberRoute(Connection& db, int64_t routeId);
 // Adds a route named `name` right after the route `afterRouteId` (the current row of the route
 // grid); at the end when `afterRouteId` is empty or no route has that id. The list is numbered
 // 1..n again. Returns the new RouteID. Throws DbError.
-int64_t insertRouteAfter(Connection& db, std::optional<int64_t> afterRouteId,
-                         const QString& name);
+int64_t insertRouteAfter(Connection& db, std::optional<int64_t> afterRouteId, const QString& name);
 
-// Deletes route `routeId` with its points; the other routes keep their numbers. Returns the
-// route that becomes current: the one after it in the list, else the one before it, else none.
-// Throws DbError (then nothing is deleted).
-std::optional<int64_t> deleteRoute(Connection& db, int64_t routeId);
+// Deletes route `routeId` with its points; the other routes keep their numbers. `shown` is the
+// route's row and `shownPoints` every point of it as the pilot was shown them: a point the
+// file holds beyond those counts as a change as well. Returns the route that becomes current:
+// the one after it in the list, else the one before it, else none. Throws DbError (then nothing
+// is deleted).
+std::optional<int64_t> deleteRoute(Connection& db, int64_t routeId, const ShownRow& shown,
+                                   const std::vector<ShownRow>& shownPoints);
 
 } // namespace tv

@@ -124,7 +124,7 @@ TEST_F(RouteEditing, DeletingTheLastPointLeavesTheOthersNumbered)
     data.addPoint(r, 1, "A", 48.0, 9.0);
     data.addPoint(r, 3, "B", 48.0, 9.0);
     const int64_t last = data.addPoint(r, 7, "C", 48.0, 9.0);
-    EXPECT_TRUE(tv::deletePoint(*data.db, r, last));
+    EXPECT_TRUE(tv::deletePoint(*data.db, r, last, data.shownPoint(last)));
     EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(RouteEditing, DeletingTheOnlyPointLeavesAnEmptyRoute)
 {
     const int64_t r = data.addRoute("R", 1);
     const int64_t only = data.addPoint(r, 1, "A", 48.0, 9.0);
-    EXPECT_TRUE(tv::deletePoint(*data.db, r, only));
+    EXPECT_TRUE(tv::deletePoint(*data.db, r, only, data.shownPoint(only)));
     EXPECT_TRUE(stored(r).empty());
 }
 
@@ -142,7 +142,7 @@ TEST_F(RouteEditing, DeletingAPointOfAnotherRouteChangesNothing)
     const int64_t other = data.addRoute("other", 2);
     data.addPoint(r, 1, "A", 48.0, 9.0);
     const int64_t foreign = data.addPoint(other, 5, "X", 48.0, 9.0);
-    EXPECT_FALSE(tv::deletePoint(*data.db, r, foreign));
+    EXPECT_FALSE(tv::deletePoint(*data.db, r, foreign, data.shownPoint(foreign)));
     EXPECT_EQ(stored(other), (Rows{{5, "X"}}));
 }
 
@@ -172,7 +172,7 @@ TEST_F(RouteEditing, DeleteRefusedWhileRenumberingKeepsThePoint)
     const int64_t a = data.addPoint(r, 1, "A", 48.0, 9.0);
     data.addPoint(r, 2, "B", 48.0, 9.0);
     refuseRenumbering("1");
-    EXPECT_THROW(tv::deletePoint(*data.db, r, a), tv::DbError);
+    EXPECT_THROW(tv::deletePoint(*data.db, r, a, data.shownPoint(a)), tv::DbError);
     EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}}));
 }
 

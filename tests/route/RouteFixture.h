@@ -2,12 +2,15 @@
 
 #include "platform/Connection.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Recordset.h"
+#include "route/RouteData.h"
 #include "schema/Layout.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
@@ -39,6 +42,20 @@ public:
                     "VALUES (?, ?, ?, ?, ?, ?)",
                     {routeId, nummer, pointId, name, lat, lon});
         return db->LastInsertId();
+    }
+
+    // The rows of `table` whose `key` is `id`, as a window reading them now would show them.
+    std::vector<tv::ShownRow> shown(const std::string& table, const std::string& key, int64_t id)
+    {
+        tv::Recordset rs;
+        rs.Open("SELECT * FROM " + table + " WHERE " + key + " = ? ORDER BY 1", *db, {id});
+        return tv::shownRows(rs, table);
+    }
+    tv::ShownRow shownPoint(int64_t id) { return shown("GpsPoints", "id", id).at(0); }
+    tv::ShownRow shownRoute(int64_t id) { return shown("Route", "RouteID", id).at(0); }
+    std::vector<tv::ShownRow> shownPoints(int64_t routeId)
+    {
+        return shown("GpsPoints", "RouteID", routeId);
     }
 
     TempDir dir;

@@ -35,6 +35,12 @@ Strings pointList(tvtest::RouteData& data, int64_t routeId)
                 {routeId});
 }
 
+// Deletes the route as a window that read it just now.
+std::optional<int64_t> deleteRoute(tvtest::RouteData& data, int64_t routeId)
+{
+    return tv::deleteRoute(*data.db, routeId, data.shownRoute(routeId), data.shownPoints(routeId));
+}
+
 TEST(RouteInsert, NewRouteGoesDirectlyAfterTheCurrentOne)
 {
     tvtest::RouteData data;
@@ -68,11 +74,11 @@ TEST(RouteDelete, PointsAndRowGoTogetherAndTheNextBecomesCurrent)
     const int64_t b = data.addRoute("B", 2);
     const int64_t c = data.addRoute("C", 3);
     data.addPoint(b, 1, "P", 48, 11);
-    EXPECT_EQ(tv::deleteRoute(*data.db, b), c);
+    EXPECT_EQ(deleteRoute(data, b), c);
     EXPECT_EQ(routeList(data), (Strings{"A:1", "C:3"})); // the gap stays
     EXPECT_TRUE(pointList(data, b).empty());
-    EXPECT_EQ(tv::deleteRoute(*data.db, c), a);
-    EXPECT_EQ(tv::deleteRoute(*data.db, a), std::nullopt);
+    EXPECT_EQ(deleteRoute(data, c), a);
+    EXPECT_EQ(deleteRoute(data, a), std::nullopt);
 }
 
 TEST(RouteDelete, FailingSecondStatementKeepsBoth)
@@ -82,9 +88,50 @@ TEST(RouteDelete, FailingSecondStatementKeepsBoth)
     data.addPoint(a, 1, "P", 48, 11);
     data.db->Execute("CREATE TRIGGER keep BEFORE DELETE ON Route "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(tv::deleteRoute(*data.db, a), tv::DbError);
+    EXPECT_THROW(deleteRoute(data, a), tv::DbError);
     EXPECT_EQ(routeList(data), Strings{"A:1"});
     EXPECT_EQ(pointList(data, a), Strings{"P:1"});
 }
 
 } // namespace
+
+// The rows were read, then another program changed the file: a delete by the shown rows' keys
+// is refused as a change of the file and deletes nothing.
+TEST(RouteDelete, RowsNoLongerAsShownAreRefusedAndNothingIsDeleted)
+{
+    struct Case
+    {
+        const char* change; // what another program did after the rows were read
+        bool pointDelete;   // point "-" (else route "-")
+    };
+    const Case cases[] = {
+        {"UPDATE Route SET Name = 'Biberach - Ulm'", false},
+        {"UPDATE GpsPoints SET Lat = 47.1 WHERE Name = 'Geislingen'", false},
+        {"INSERT INTO GpsPoints (RouteID, Nummer, Name) VALUES (1, 4, 'Neu')", false},
+        {"UPDATE GpsPoints SET Name = 'Biberach' WHERE Name = 'Geislingen'", true},
+        {"UPDATE GpsPoints SET RouteID = 2 WHERE Name = 'Geislingen'", true},
+    };
+    for (const Case& c : cases) {
+        tvtest::RouteData data;
+        const int64_t r = data.addRoute("Stuttgart - Augsburg", 1);
+        data.addPoint(r, 1, "Stuttgart", 48.41, 9.13);
+        data.addPoint(r, 2, "Geislingen", 48.37, 9.50);
+        const int64_t geislingen = 2;
+        const tv::ShownRow route = data.shownRoute(r);
+        const std::vector<tv::ShownRow> points = data.shownPoints(r);
+        data.db->Execute(c.change);
+        const Strings before = rows(data, "SELECT Name, RouteID FROM GpsPoints ORDER BY id");
+        try {
+            if (c.pointDelete)
+                tv::deletePoint(*data.db, r, geislingen, points.at(1));
+            else
+                tv::deleteRoute(*data.db, r, route, points);
+            ADD_FAILURE() << c.change;
+        } catch (const tv::DbError& e) {
+            EXPECT_EQ(e.fault(), tv::DataFault::Changed) << c.change;
+        }
+        EXPECT_EQ(routeList(data).size(), 1u) << c.change;
+        EXPECT_EQ(rows(data, "SELECT Name, RouteID FROM GpsPoints ORDER BY id"), before)
+            << c.change;
+    }
+}
