@@ -11,20 +11,30 @@ void PlanChart::open(Connection* db, const std::filesystem::path& folder)
 {
     db_ = db;
     charts_ = ActiveCharts();
-    try {
-        if (db)
-            charts_.open(*db);
-    } catch (const DbError& e) {
-        logIgnoredFault(e, "the plan map shows no chart");
-        charts_ = ActiveCharts();
-    }
+    unread_ = db != nullptr;
     const std::filesystem::path file = folder / "kartendaten.crm";
     const LastMapFile last = readLastMapFile(file);
     if (last.chart)
-        charts_.seek(QString::fromStdString(*last.chart));
+        last_ = QString::fromStdString(*last.chart);
     else
         repairLastMapFile(file, "the file is repaired silently; the first chart is shown");
-    last_ = name();
+}
+
+std::optional<DbError> PlanChart::read()
+{
+    if (!db_)
+        return std::nullopt;
+    const QString keep = hasCharts() ? name() : last_;
+    try {
+        charts_.reread(*db_);
+    } catch (const DbError& e) {
+        logIgnoredFault(e, "the charts stay as they were read; the pilot is told");
+        unread_ = true;
+        return e;
+    }
+    unread_ = false;
+    charts_.seek(keep);
+    return std::nullopt;
 }
 
 std::vector<QString> PlanChart::names() const
@@ -60,17 +70,6 @@ PlanChart::Load PlanChart::load(PlanMap& map, const std::filesystem::path& karte
         return Load::Failed;
     }
     return Load::Loaded;
-}
-
-bool PlanChart::comeBack()
-{
-    try {
-        if (db_)
-            charts_.reread(*db_);
-    } catch (const DbError& e) {
-        logIgnoredFault(e, "the charts stay as they were read");
-    }
-    return charts_.seek(last_);
 }
 
 } // namespace tv

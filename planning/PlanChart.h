@@ -5,10 +5,12 @@
 // chart box is written from here; what the pilot picks or types in it comes in as `choose`.
 
 #include "map/ActiveCharts.h"
+#include "platform/DbError.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tv {
@@ -19,11 +21,19 @@ class PlanMap;
 class PlanChart
 {
 public:
-    // Opens the active charts of `db` (none: no charts). The chart the flight window showed
-    // last (kartendaten.crm in `folder`) becomes current, else the first; a file whose chart
-    // cannot be read is written anew with "demo.bmp". A failing data file leaves no charts.
-    // The chart made current is the one the window comes back to.
+    // Takes the data file `db` (none: no charts) and the chart the flight window showed last
+    // (kartendaten.crm in `folder`; a file whose chart cannot be read is written anew with
+    // "demo.bmp"). Nothing of `db` is read yet: the charts are unread until read().
     void open(Connection* db, const std::filesystem::path& folder);
+    // Reads the active charts (again: the chart window may have changed them). The chart on
+    // screen stays current, before the first read the flight window's last one; the first
+    // when that one is not active. A file that cannot be read leaves the charts as they were,
+    // and unread: the fault is given back. Throws nothing.
+    std::optional<DbError> read();
+    // No read of the charts has succeeded since open() or the last failed one.
+    bool unread() const { return unread_; }
+    // The charts are read again by the next read() (the window came back).
+    void markUnread() { unread_ = db_ != nullptr; }
 
     bool hasCharts() const { return charts_.hasCharts(); }
     // The chart on screen (the current one); "" without charts.
@@ -43,17 +53,11 @@ public:
     // Loads the current chart into `map` from the chart folder `karten`.
     Load load(PlanMap& map, const std::filesystem::path& karten) const;
 
-    // The window is left: the chart on screen is remembered.
-    void leave() { last_ = name(); }
-    // The window comes back: the charts are read again (the chart window may have changed
-    // them) and the chart shown when it was left is current. False when that chart is no
-    // longer active: then the first is current and has to be loaded.
-    bool comeBack();
-
 private:
     Connection* db_ = nullptr;
     ActiveCharts charts_;
-    QString last_;
+    QString last_; // the flight window's last chart, current at the first read
+    bool unread_ = true;
 };
 
 } // namespace tv

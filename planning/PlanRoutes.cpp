@@ -84,9 +84,8 @@ void PlanRoutes::open(Connection* db)
     routes_.Close();
     points_.Close();
     pointsRoute_.reset();
-    stale_ = false;
+    stale_ = db != nullptr;
     fault_.reset();
-    reread(std::nullopt, std::nullopt);
 }
 
 std::optional<int64_t> PlanRoutes::routeId() const
@@ -224,15 +223,15 @@ std::vector<PlanRoutePoint> PlanRoutes::routeLine()
 }
 
 // Runs `edit` (which gives the route and point to make current after it was stored, and
-// throws DbError when the file refuses it), then reads both lists again: after a failure the
-// current route and point stay.
-template <typename Edit> PlanRoutes::Write PlanRoutes::write(Edit edit)
+// throws DbError when the file refuses it), then reads both lists again: after a failure
+// `route` and `point`, the ones the pilot acted on, stay current.
+template <typename Edit>
+PlanRoutes::Write PlanRoutes::write(std::optional<int64_t> route, std::optional<int64_t> point,
+                                    Edit edit)
 {
-    std::optional<int64_t> route = routeId();
-    std::optional<int64_t> point = pointRowId();
     Write result = Write::Stored;
     try {
-        std::tie(route, point) = edit(route, point);
+        std::tie(route, point) = edit();
     } catch (const DbError& e) {
         logIgnoredFault(e, "the change is not stored; the pilot is told");
         fault_ = e;
@@ -250,56 +249,69 @@ template <typename Edit> PlanRoutes::Write PlanRoutes::write(Edit edit)
 
 using Current = std::pair<std::optional<int64_t>, std::optional<int64_t>>;
 
+// Each verb takes the rows it acts on as the pilot was shown them, before lists that could not
+// be read are read again: the write goes ahead only while the file still holds those rows.
+
+PlanRoutes::Write PlanRoutes::readUnread()
+{
+    if (!db_ || !stale_)
+        return Write::Nothing;
+    return readAgainIfStale() ? Write::Read : Write::Failed;
+}
+
 PlanRoutes::Write PlanRoutes::newRoute(const QString& name)
 {
     if (!db_)
         return Write::Nothing;
+    // A list shown empty gets its first route; the rows read only now come after it.
+    const std::optional<int64_t> after = routeId();
     if (!readAgainIfStale())
         return Write::Failed;
-    return write([&](std::optional<int64_t> route, std::optional<int64_t>) {
-        return Current{insertRouteAfter(*db_, route, name), std::nullopt};
+    return write(after, std::nullopt, [&] {
+        return Current{insertRouteAfter(*db_, after, name), std::nullopt};
     });
 }
 
 PlanRoutes::Write PlanRoutes::deleteRoute()
 {
-    if (!db_)
-        return Write::Nothing;
+    const std::optional<int64_t> route = routeId();
+    if (!db_ || !route)
+        return readUnread();
+    const ShownRow shown = shownRow(routes_, "Route");
+    const std::vector<ShownRow> shownPoints =
+        pointsRoute_ == route ? shownRows(points_, "GpsPoints") : std::vector<ShownRow>{};
     if (!readAgainIfStale())
         return Write::Failed;
-    if (!routeId())
-        return Write::Nothing;
-    const ShownRow shown = shownRow(routes_, "Route");
-    const std::vector<ShownRow> shownPoints = shownRows(points_, "GpsPoints");
-    return write([&](std::optional<int64_t> route, std::optional<int64_t>) {
+    return write(route, std::nullopt, [&] {
         return Current{tv::deleteRoute(*db_, *route, shown, shownPoints), std::nullopt};
     });
 }
 
 PlanRoutes::Write PlanRoutes::addPoint(const NewRoutePoint& newPoint)
 {
-    if (!db_)
-        return Write::Nothing;
+    const std::optional<int64_t> route = routeId();
+    if (!db_ || !route)
+        return readUnread();
+    const std::optional<int64_t> after = pointRowId();
+    const ShownRow shown = shownRow(routes_, "Route");
     if (!readAgainIfStale())
         return Write::Failed;
-    if (!routeId())
-        return Write::Nothing;
-    return write([&](std::optional<int64_t> route, std::optional<int64_t> point) {
-        return Current{route, insertPointAfter(*db_, *route, point, newPoint)};
+    return write(route, after, [&] {
+        return Current{route, insertPointAfter(*db_, *route, after, newPoint, shown)};
     });
 }
 
 PlanRoutes::Write PlanRoutes::deletePoint()
 {
-    if (!db_)
-        return Write::Nothing;
+    const std::optional<int64_t> route = routeId();
+    const std::optional<int64_t> point = pointRowId();
+    if (!db_ || !route || !point)
+        return readUnread();
+    const ShownRow shown = shownRow(points_, "GpsPoints");
     if (!readAgainIfStale())
         return Write::Failed;
-    if (!routeId() || !pointRowId())
-        return Write::Nothing;
-    const std::optional<int64_t> next = rowAfterRemoval(keysOf(points_, "id"), *pointRowId());
-    const ShownRow shown = shownRow(points_, "GpsPoints");
-    return write([&](std::optional<int64_t> route, std::optional<int64_t> point) {
+    const std::optional<int64_t> next = rowAfterRemoval(keysOf(points_, "id"), *point);
+    return write(route, point, [&] {
         tv::deletePoint(*db_, *route, *point, shown);
         return Current{route, next};
     });

@@ -33,9 +33,9 @@ bool seekRowKey(Recordset& rs, const char* field, std::optional<int64_t> key);
 class PlanRoutes
 {
 public:
-    // Opens the route list of `db` (none: both lists stay closed) with its first route current,
-    // and that route's points with the first point current. A file that cannot be read leaves
-    // the lists empty and stale: the next verb, pick or reread reads them. Throws nothing.
+    // Takes the route list of `db` (none: both lists stay closed). Nothing is read yet: the
+    // lists are empty and stale until reread() (or a verb) reads them, with the first route
+    // current and that route's points with the first point current. Throws nothing.
     void open(Connection* db);
 
     Recordset& routes() { return routes_; }
@@ -57,10 +57,16 @@ public:
     // What a verb did to data.tvd.
     enum class Write {
         Nothing, // nothing to do: no route, no point, no data file
+        Read,    // nothing was shown to act on: the lists were read, to be shown first
         Stored,
         Failed, // the file refused the write: nothing changed, the pilot is told
     };
-    // A new route named `name` after the current one; it becomes current with its (no) points.
+    // The lists are read again by the next verb, pick or readUnread (the window came back).
+    void markUnread() { stale_ = db_ != nullptr; }
+    // Lists that could not be read are read now (Read, or Failed); Nothing when none is stale.
+    Write readUnread();
+    // A new route named `name` after the current one, first in a list shown empty; it becomes
+    // current with its (no) points.
     Write newRoute(const QString& name);
     // Deletes the current route with its points; the next route becomes current, after the
     // last the one before it.
@@ -89,7 +95,8 @@ private:
     bool reopenPoints(std::optional<int64_t> point);
     bool readFailed(const DbError& e);
     bool readAgainIfStale();
-    template <typename Edit> Write write(Edit edit);
+    template <typename Edit>
+    Write write(std::optional<int64_t> route, std::optional<int64_t> point, Edit edit);
 
     Connection* db_ = nullptr;
     Recordset routes_;

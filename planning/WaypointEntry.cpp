@@ -241,6 +241,21 @@ PlanMessage routesNotReadMessage(const DbError& error, int16_t language)
                      error, language);
 }
 
+PlanMessage chartsNotReadMessage(const DbError& error, int16_t language)
+{
+    return withFault(german(language) ? QStringLiteral("Die Karten konnten nicht gelesen werden.")
+                                      : QStringLiteral("The charts could not be read."),
+                     error, language);
+}
+
+PlanMessage categoriesNotReadMessage(const DbError& error, int16_t language)
+{
+    return withFault(german(language)
+                         ? QStringLiteral("Die Kategorien konnten nicht gelesen werden.")
+                         : QStringLiteral("The categories could not be read."),
+                     error, language);
+}
+
 PlanMessage pickedRouteNotReadMessage(const QString& kept, const DbError& error, int16_t language)
 {
     const bool de = german(language);

@@ -106,6 +106,9 @@ PlanMessage routeChangeNotStoredMessage(const DbError& error, int16_t language);
 PlanMessage waypointsNotReadMessage(const DbError& error, int16_t language);
 // The route lists could not be read again: they show the rows last read.
 PlanMessage routesNotReadMessage(const DbError& error, int16_t language);
+// The active charts (the chart box and the map) or the categories (the category box).
+PlanMessage chartsNotReadMessage(const DbError& error, int16_t language);
+PlanMessage categoriesNotReadMessage(const DbError& error, int16_t language);
 // A route picked in the route grid could not be read: `kept` stays shown ("" for none).
 PlanMessage pickedRouteNotReadMessage(const QString& kept, const DbError& error, int16_t language);
 // Change was pressed while the boxes hold another waypoint than the list's current one.

@@ -261,6 +261,14 @@ void frmPlanung::fitWaypointColumns()
         header->resizeSection(column, std::max(header->sectionSizeHint(column), position));
 }
 
+template <class F> void frmPlanung::act(F&& handler)
+{
+    guarded([&] {
+        handler();
+        readUnread(false);
+    });
+}
+
 void frmPlanung::wireControls()
 {
     auto* mapBox = static_cast<PlanMapBox*>(picMap);
@@ -270,59 +278,55 @@ void frmPlanung::wireControls()
         [this](int b, int, double x, double y) { guarded([&] { picMap_MouseMove(b, x, y); }); });
     mapBox->dblClick = [this] { guarded([this] { picMap_DblClick(); }); };
     // Keys act on their release, and only when their press began in the same control.
-    onKeyUp(picMap, [this](int key) { guarded([&] { picMap_KeyUp(key); }); });
+    onKeyUp(picMap, [this](int key) { act([&] { picMap_KeyUp(key); }); });
     onKeyUp(tquickfind, [this](int key) { guarded([&] { tquickfind_KeyUp(key); }); });
-    onKeyUp(gridWaypoints, [this](int key) { guarded([&] { gridWaypoints_KeyUp(key); }); });
+    onKeyUp(gridWaypoints, [this](int key) { act([&] { gridWaypoints_KeyUp(key); }); });
     for (int i = 1; i <= 3; ++i) {
         onKeyUp(tWaypoint[static_cast<size_t>(i)],
-                [this, i](int key) { guarded([&] { tWaypoint_KeyUp(i, key); }); });
+                [this, i](int key) { act([&] { tWaypoint_KeyUp(i, key); }); });
     }
-    onKeyUp(tNS, [this](int key) { guarded([&] { tNS_KeyUp(key); }); });
-    onKeyUp(tEW, [this](int key) { guarded([&] { tEW_KeyUp(key); }); });
+    onKeyUp(tNS, [this](int key) { act([&] { tNS_KeyUp(key); }); });
+    onKeyUp(tEW, [this](int key) { act([&] { tEW_KeyUp(key); }); });
 
     connect(cmbMaps, &QComboBox::textActivated, this,
-            [this](const QString& name) { guarded([&] { cmbMaps_Click(name); }); });
+            [this](const QString& name) { act([&] { cmbMaps_Click(name); }); });
     // A typed name that is no chart: the first active chart (a listed name comes as a pick).
     connect(cmbMaps->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         const QString typed = cmbMaps->lineEdit()->text();
         if (cmbMaps->findText(typed, Qt::MatchFixedString) < 0)
-            guarded([&] { cmbMaps_Click(typed); });
+            act([&] { cmbMaps_Click(typed); });
     });
     connect(SlideMap, &QSlider::valueChanged, this,
             [this] { guarded([this] { SlideMap_Change(); }); });
     SlideMap->installEventFilter(this);
-    connect(cmdMessen, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdMessen_Click(); }); });
-    connect(picMessen, &QPushButton::clicked, this,
-            [this] { guarded([this] { picMessen_Click(); }); });
+    connect(cmdMessen, &QPushButton::clicked, this, [this] { act([this] { cmdMessen_Click(); }); });
+    connect(picMessen, &QPushButton::clicked, this, [this] { act([this] { picMessen_Click(); }); });
     connect(cmdshowRoute, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdshowRoute_Click(); }); });
+            [this] { act([this] { cmdshowRoute_Click(); }); });
     connect(picShowRoute, &QPushButton::clicked, this,
-            [this] { guarded([this] { picShowRoute_Click(); }); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { guarded([this] { cmdNew_Click(); }); });
-    connect(cmdChange, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdChange_Click(); }); });
-    connect(cmdDelete, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdDelete_Click(); }); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { guarded([this] { cmdNext_Click(); }); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { guarded([this] { cmdPrev_Click(); }); });
+            [this] { act([this] { picShowRoute_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { act([this] { cmdNew_Click(); }); });
+    connect(cmdChange, &QPushButton::clicked, this, [this] { act([this] { cmdChange_Click(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { act([this] { cmdDelete_Click(); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { act([this] { cmdNext_Click(); }); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { act([this] { cmdPrev_Click(); }); });
     connect(cmdNewRoute, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdNewRoute_Click(); }); });
+            [this] { act([this] { cmdNewRoute_Click(); }); });
     connect(cmdRouteDelete, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdRouteDelete_Click(); }); });
+            [this] { act([this] { cmdRouteDelete_Click(); }); });
     connect(cmdAddwaypoint, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdAddwaypoint_Click(); }); });
+            [this] { act([this] { cmdAddwaypoint_Click(); }); });
     connect(cmdDeleteWaypoint, &QPushButton::clicked, this,
-            [this] { guarded([this] { cmdDeleteWaypoint_Click(); }); });
+            [this] { act([this] { cmdDeleteWaypoint_Click(); }); });
     connect(cmbKat, qOverload<int>(&QComboBox::activated), this, [this] {
-        guarded([this] { cmbKat_Click(); });
+        act([this] { cmbKat_Click(); });
         tKat->show();
     });
-    for (QObject* o :
-         {static_cast<QObject*>(tNS), static_cast<QObject*>(tEW), static_cast<QObject*>(tKat),
-          static_cast<QObject*>(tquickfind), static_cast<QObject*>(tWaypoint[1]),
-          static_cast<QObject*>(tWaypoint[2]), static_cast<QObject*>(tWaypoint[3]),
-          static_cast<QObject*>(gridWaypoints), static_cast<QObject*>(cmbKat)})
+    for (QObject* o : {static_cast<QObject*>(tNS), static_cast<QObject*>(tEW),
+                       static_cast<QObject*>(tKat), static_cast<QObject*>(tquickfind),
+                       static_cast<QObject*>(tWaypoint[1]), static_cast<QObject*>(tWaypoint[2]),
+                       static_cast<QObject*>(tWaypoint[3]), static_cast<QObject*>(gridWaypoints),
+                       static_cast<QObject*>(cmbKat), static_cast<QObject*>(cmbMaps)})
         o->installEventFilter(this);
 
     // The pilot picks a row (a click in any column, or the keys): the logic takes that row as
@@ -332,7 +336,7 @@ void frmPlanung::wireControls()
                 [this, model, choose](const QModelIndex& now) {
                     if (syncing_ || !now.isValid() || !model->recordset())
                         return;
-                    guarded([&] { choose(model->bookmarkAt(now.row())); });
+                    act([&] { choose(model->bookmarkAt(now.row())); });
                 });
     };
     // Header clicks: the first column of the route grids orders by Nummer, the waypoint list
@@ -423,6 +427,10 @@ bool frmPlanung::filterEvent(QObject* watched, QEvent* event)
         }
     } else if (type == QEvent::FocusOut && watched == cmbKat) {
         tKat->show();
+    } else if (type == QEvent::MouseButtonPress && ((watched == cmbKat && categoriesUnread_) ||
+                                                    (watched == cmbMaps && chart_.unread()))) {
+        // A box that could not be read is read when the pilot opens it.
+        readUnread(true);
     }
     return false;
 }
@@ -431,9 +439,8 @@ bool frmPlanung::filterEvent(QObject* watched, QEvent* event)
 
 void frmPlanung::Form_Load()
 {
-    // The main data file holds the tables. A list that cannot be read stays empty and is read
-    // again, and told, when the window is activated.
-    openWaypoints(kAllWaypoints);
+    // The main data file holds the tables; nothing is read here: the activation that follows
+    // reads every list once, and tells the pilot once when the file fails.
     routes_.open(MainConnection.get());
     chart_.open(MainConnection.get(), programFolder());
     measuring_ = false;
@@ -445,7 +452,7 @@ void frmPlanung::Form_Load()
     syncWaypointGrid();
     syncGrid(gridRoute, routeModel_);
     syncGrid(gridPoints, pointsModel_);
-    InitializeData();
+    map_.surfaceResized();
     cmdshowRoute_Click();
     ShowWaypoint();
     skipViewRestore_ = true;
@@ -459,43 +466,13 @@ void frmPlanung::LoadSettings()
 void frmPlanung::Form_Activate()
 {
     SetLanguage();
-    // Coming back reads the routes again: another window may have changed them, or the file
-    // failed before and works again.
-    routes_.reread();
-    showRouteGrids();
-    std::optional<DbError> waypointFault;
-    // A list never read, or read from a file that was replaced since (the routes' read above
-    // has opened the new one), is read now.
-    if (waypointsRS.State() != Recordset::kStateOpen ||
-        (MainConnection && MainConnection->FileGeneration() != waypointsFile_)) {
-        waypointFault = openWaypoints(kAllWaypoints);
-        waypointsModel_->bind(&waypointsRS);
-        syncWaypointGrid();
-        ShowWaypoint();
-    }
-    // The chart shown when the window was left, or the first when that one is gone.
-    if (!chart_.comeBack())
-        InitializeData();
-    RedrawMap();
-    // One message for the one file, the route lists' when both failed.
-    if (!tellUnreadRoutes() && waypointFault) {
-        const PlanMessage m = waypointsNotReadMessage(*waypointFault, Language);
-        MsgBox(m.text, m.title);
-    }
-    // When the data file fails, activation goes on with what could be read.
-    guarded([this] {
-        if (MainConnection) {
-            const std::vector<CategoryRow> categories = listCategories(*MainConnection);
-            const QSignalBlocker block(cmbKat);
-            cmbKat->clear();
-            cmbKat->addItem(kAllWaypoints);
-            for (const CategoryRow& category : categories)
-                cmbKat->addItem(QString::fromStdString(category.name));
-            cmbKat->setCurrentIndex(0);
-            tKat->setText(kAllWaypoints);
-        }
-    });
-    showChartBox();
+    // Coming back reads the routes, the charts and the categories again: another window may
+    // have changed them, or the file failed before and works again. The waypoint list is read
+    // when it never was, or when the file was replaced since.
+    routes_.markUnread();
+    chart_.markUnread();
+    categoriesUnread_ = true;
+    readUnread(true);
 
     if (!skipViewRestore_) {
         const MapView& v = map_.view();
@@ -514,6 +491,93 @@ void frmPlanung::Form_Activate()
     tWaypoint[1]->setFocus();
 }
 
+bool frmPlanung::waypointsUnread() const
+{
+    return waypointsUnread_ || waypointsRS.State() != Recordset::kStateOpen ||
+           (MainConnection && MainConnection->FileGeneration() != waypointsFile_);
+}
+
+void frmPlanung::markAllUnread()
+{
+    routes_.markUnread();
+    chart_.markUnread();
+    waypointsUnread_ = true;
+    categoriesUnread_ = true;
+}
+
+bool frmPlanung::readUnread(bool tell)
+{
+    if (!MainConnection)
+        return true;
+    // One after the other, the routes first (their read opens a file put in place of the old
+    // one); the first that fails ends the reading: a file held by another program would keep
+    // the pilot waiting for each list, and one message tells why.
+    std::optional<PlanMessage> failed;
+    bool read = false;
+    if (routes_.stale()) {
+        read = true;
+        if (!routes_.reread() && routes_.fault())
+            failed = routesNotReadMessage(*routes_.fault(), Language);
+    }
+    if (!failed && waypointsUnread()) {
+        read = true;
+        // The category box is empty when the categories could not be read: all waypoints.
+        const QString category = cmbKat->currentIndex() > 0 ? cmbKat->currentText() : kAllWaypoints;
+        if (const std::optional<DbError> fault = openWaypoints(category))
+            failed = waypointsNotReadMessage(*fault, Language);
+    }
+    if (!failed && chart_.unread()) {
+        read = true;
+        if (const std::optional<DbError> fault = chart_.read())
+            failed = chartsNotReadMessage(*fault, Language);
+    }
+    if (!failed && categoriesUnread_) {
+        read = true;
+        if (const std::optional<DbError> fault = readCategories())
+            failed = categoriesNotReadMessage(*fault, Language);
+    }
+    if (read)
+        showLists();
+    if (failed && tell)
+        MsgBox(failed->text, failed->title);
+    return !failed;
+}
+
+// The lists, the boxes and the map show what was read; a chart other than the one on the map
+// is loaded.
+void frmPlanung::showLists()
+{
+    showRouteGrids();
+    waypointsModel_->bind(&waypointsRS);
+    syncWaypointGrid();
+    ShowWaypoint();
+    if (chart_.name() != loadedChart_)
+        InitializeData();
+    else
+        showChartBox();
+    RedrawMap();
+}
+
+std::optional<DbError> frmPlanung::readCategories()
+{
+    std::vector<CategoryRow> categories;
+    try {
+        categories = listCategories(*MainConnection);
+    } catch (const DbError& e) {
+        logIgnoredFault(e, "the category box keeps what it shows; the pilot is told");
+        return e;
+    }
+    categoriesUnread_ = false;
+    const QSignalBlocker block(cmbKat);
+    cmbKat->clear();
+    cmbKat->addItem(kAllWaypoints);
+    for (const CategoryRow& category : categories)
+        cmbKat->addItem(QString::fromStdString(category.name));
+    cmbKat->setCurrentIndex(0);
+    tKat->setText(kAllWaypoints);
+    return std::nullopt;
+}
+
 void frmPlanung::Form_Deactivate()
 {
     if (!savePlanSettings(programFolder(), airspaceChoice_))
@@ -521,7 +585,6 @@ void frmPlanung::Form_Deactivate()
     const MapView& v = map_.view();
     savedView_ = {v.sourceX(), v.sourceY(), v.sourceWidth(), v.sourceHeight(),
                   static_cast<double>(v.sliderValue())};
-    chart_.leave();
     skipViewRestore_ = false;
 }
 
@@ -589,6 +652,7 @@ void frmPlanung::InitializeData()
 {
     map_.surfaceResized();
     const PlanChart::Load load = chart_.load(map_, chartFolder());
+    loadedChart_ = chart_.name();
     if (load == PlanChart::Load::Loaded) {
         const QSignalBlocker block(SlideMap);
         SlideMap->setValue(0);

@@ -174,6 +174,21 @@ private:
     void wireControls();
     void LoadSettings();
     std::optional<DbError> openWaypoints(const QString& category);
+    // Reads every list, box and map part that could not be read (or was not read since the
+    // window came back): the first failure ends the reading and is told when `tell`. The
+    // lists show what was read. False when a read failed.
+    bool readUnread(bool tell);
+    bool waypointsUnread() const;
+    // The file was replaced or changed underneath: every list is read again.
+    void markAllUnread();
+    void showLists();
+    std::optional<DbError> readCategories();
+    // Runs a pilot's action in the one guard of the action; lists still unread are read after
+    // it (silently: the action told its own failure).
+    template <class F> void act(F&& handler);
+    bool waypointsUnread_ = true;
+    bool categoriesUnread_ = true;
+    QString loadedChart_; // the chart InitializeData last loaded into the map
     // The opening of data.tvd the waypoint list was read from (Connection::FileGeneration).
     std::uint64_t waypointsFile_ = 0;
     bool readClosedWaypointList(PlanMessage (*failed)(const DbError&, int16_t));

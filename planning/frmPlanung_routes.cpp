@@ -11,6 +11,7 @@
 #include "planning/frmExport.h"
 #include "planning/frmImport.h"
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "route/RouteData.h"
 
 #include <QTableView>
@@ -70,6 +71,9 @@ void frmPlanung::showWrite(PlanRoutes::Write result)
     showRoutes();
     if (result == PlanRoutes::Write::Failed && routes_.fault()) {
         const PlanMessage m = routeChangeNotStoredMessage(*routes_.fault(), Language);
+        // A file replaced or changed underneath: the other lists are read again as well.
+        if (routes_.fault()->fault() == DataFault::Changed)
+            markAllUnread();
         MsgBox(m.text, m.title);
     } else {
         tellUnreadRoutes();
@@ -144,8 +148,11 @@ void frmPlanung::cmdNewRoute_Click()
 
 void frmPlanung::cmdRouteDelete_Click()
 {
-    if (!routes_.routeId())
+    // No route shown: lists that could not be read are read and shown, nothing is deleted.
+    if (!routes_.routeId()) {
+        showWrite(routes_.readUnread());
         return;
+    }
     const QString name = routes_.routeName();
     const QString question =
         Language == 0 ? QStringLiteral("Soll die Strecke - %1 - gelöscht werden ?").arg(name)

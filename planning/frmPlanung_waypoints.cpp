@@ -169,6 +169,9 @@ void frmPlanung::cmdChange_Click()
         if (waypointsRS.EditMode() != Recordset::EditState::None)
             waypointsRS.CancelUpdate();
         refused = e;
+        // Not the row that was read: the lists show the file as it is now.
+        if (e.fault() == DataFault::Changed)
+            markAllUnread();
     }
     if (refused) {
         const PlanMessage m = waypointNotStoredMessage(*refused, Language);
@@ -199,7 +202,10 @@ void frmPlanung::cmdDelete_Click()
         if (count > 0)
             waypointsRS.SetAbsolutePosition(std::min(position, count));
     } catch (const DbError& e) {
-        // The row is still stored and still current.
+        // The row is still stored and still current; when it is no longer the row that was
+        // read, the lists show the file as it is now.
+        if (e.fault() == DataFault::Changed)
+            markAllUnread();
         const PlanMessage m = waypointNotDeletedMessage(e, Language);
         MsgBox(m.text, m.title);
     }
@@ -284,6 +290,7 @@ std::optional<DbError> frmPlanung::openWaypoints(const QString& category)
     }
     waypointsRS = std::move(fresh);
     waypointsFile_ = MainConnection->FileGeneration();
+    waypointsUnread_ = false;
     return std::nullopt;
 }
 

@@ -52,9 +52,10 @@ void renumberRoute(Connection& db, int64_t routeId)
 }
 
 int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t> afterRowId,
-                         const NewRoutePoint& point)
+                         const NewRoutePoint& point, const ShownRow& route)
 {
     Connection::Transaction tx(db);
+    db.RequireRow(route);
     // Numbered 1..n first, so that "just after the current point" is a number between it and
     // the next one whatever the old numbers were.
     const std::vector<int64_t> before = orderedRowIds(db, routeId);
@@ -93,7 +94,7 @@ int64_t insertRouteAfter(Connection& db, std::optional<int64_t> afterRouteId, co
 {
     Connection::Transaction tx(db);
     std::vector<int64_t> ids = orderedRouteIds(db);
-    size_t place = ids.size();
+    size_t place = afterRouteId ? ids.size() : 0;
     if (afterRouteId) {
         for (size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == *afterRouteId)

@@ -36,9 +36,10 @@ struct NewRoutePoint
 
 // Adds `point` to route `routeId` right after the point whose GpsPoints.id is `afterRowId` (the
 // current row of the route grid); at the end of the route when `afterRowId` is empty or no
-// point of this route has that id. Returns the new row's GpsPoints.id. Throws DbError.
+// point of this route has that id. `route` is the route's row as the pilot was shown it.
+// Returns the new row's GpsPoints.id. Throws DbError.
 int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t> afterRowId,
-                         const NewRoutePoint& point);
+                         const NewRoutePoint& point, const ShownRow& route);
 
 // Deletes the point with GpsPoints.id `rowId` from route `routeId` and numbers the rest 1..n.
 // `shown` is the point's row as the pilot was shown it. False (nothing changed) when the route
@@ -51,7 +52,8 @@ void renumberRoute(Connection& db, int64_t routeId);
 // The route list (Route) is ordered the same way, by Nummer (ties by RouteID).
 
 // Adds a route named `name` right after the route `afterRouteId` (the current row of the route
-// grid); at the end when `afterRouteId` is empty or no route has that id. The list is numbered
+// grid); first when `afterRouteId` is empty (a list shown empty), at the end when no route has
+// that id. The list is numbered
 // 1..n again. Returns the new RouteID. Throws DbError.
 int64_t insertRouteAfter(Connection& db, std::optional<int64_t> afterRouteId, const QString& name);
 
