@@ -263,10 +263,18 @@ void frmPlanung::fitWaypointColumns()
 
 template <class F> void frmPlanung::act(F&& handler)
 {
+    heldInAction_ = false;
     guarded([&] {
         handler();
         readUnread(false);
     });
+    heldInAction_ = false;
+}
+
+void frmPlanung::noteFault(const DbError& error)
+{
+    if (error.fault() == DataFault::Locked)
+        heldInAction_ = true;
 }
 
 void frmPlanung::wireControls()
@@ -472,6 +480,7 @@ void frmPlanung::Form_Activate()
     routes_.markUnread();
     chart_.markUnread();
     categoriesUnread_ = true;
+    heldInAction_ = false;
     readUnread(true);
 
     if (!skipViewRestore_) {
@@ -488,6 +497,7 @@ void frmPlanung::Form_Activate()
         RedrawMap();
     }
     skipViewRestore_ = true;
+    heldInAction_ = false;
     tWaypoint[1]->setFocus();
 }
 
@@ -507,39 +517,49 @@ void frmPlanung::markAllUnread()
 
 bool frmPlanung::readUnread(bool tell)
 {
-    if (!MainConnection)
-        return true;
+    // Once this action found the file held, it reads no more: the next action does.
+    if (!MainConnection || heldInAction_)
+        return !heldInAction_;
     // One after the other, the routes first (their read opens a file put in place of the old
     // one); the first that fails ends the reading: a file held by another program would keep
     // the pilot waiting for each list, and one message tells why.
-    std::optional<PlanMessage> failed;
+    std::optional<DbError> failed;
+    PlanMessage (*message)(const DbError&, int16_t) = nullptr;
+    const auto fail = [&](const DbError& e, PlanMessage (*m)(const DbError&, int16_t)) {
+        failed = e;
+        message = m;
+    };
     bool read = false;
     if (routes_.stale()) {
         read = true;
         if (!routes_.reread() && routes_.fault())
-            failed = routesNotReadMessage(*routes_.fault(), Language);
+            fail(*routes_.fault(), routesNotReadMessage);
     }
     if (!failed && waypointsUnread()) {
         read = true;
         // The category box is empty when the categories could not be read: all waypoints.
         const QString category = cmbKat->currentIndex() > 0 ? cmbKat->currentText() : kAllWaypoints;
         if (const std::optional<DbError> fault = openWaypoints(category))
-            failed = waypointsNotReadMessage(*fault, Language);
+            fail(*fault, waypointsNotReadMessage);
     }
     if (!failed && chart_.unread()) {
         read = true;
         if (const std::optional<DbError> fault = chart_.read())
-            failed = chartsNotReadMessage(*fault, Language);
+            fail(*fault, chartsNotReadMessage);
     }
     if (!failed && categoriesUnread_) {
         read = true;
         if (const std::optional<DbError> fault = readCategories())
-            failed = categoriesNotReadMessage(*fault, Language);
+            fail(*fault, categoriesNotReadMessage);
     }
+    if (failed)
+        noteFault(*failed);
     if (read)
         showLists();
-    if (failed && tell)
-        MsgBox(failed->text, failed->title);
+    if (failed && tell) {
+        const PlanMessage m = message(*failed, Language);
+        MsgBox(m.text, m.title);
+    }
     return !failed;
 }
 
@@ -565,6 +585,7 @@ std::optional<DbError> frmPlanung::readCategories()
         categories = listCategories(*MainConnection);
     } catch (const DbError& e) {
         logIgnoredFault(e, "the category box keeps what it shows; the pilot is told");
+        noteFault(e);
         return e;
     }
     categoriesUnread_ = false;
