@@ -1,5 +1,6 @@
 #include "FlightPlanFixture.h"
 #include "support/HeldDataFile.h"
+#include "support/LockWaits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +33,32 @@ TEST_F(FlightPlanWindow, ADataFileHeldByAnotherProgramKeepsRouteAndPlanTogetherU
     choose("Bravo");
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Bravo B2");
+}
+
+// Opened while the file is held, the window waits for it once and says why once, as does
+// "Flugplan berechnen" then; let go, that button shows the routes and the plan of the first.
+// Without any route it says why it computes nothing.
+TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereAreNone)
+{
+    addRoute("Alpha", northbound());
+    tvtest::HeldDataFile held(dir / "data.tvd");
+    tvtest::LockWaits waits(*tv::MainConnection);
+    tv::frmFlugPlan& w = open();
+    EXPECT_EQ(waits.count(), 1);
+    w.cmdCalc->click();
+    EXPECT_EQ(waits.count(), 2);
+    ASSERT_EQ(messages.size(), 2u);
+    held.release();
+    w.cmdCalc->click();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Alpha Eins");
+
+    tv::MainConnection->Execute("DELETE FROM Route");
+    tv::forms().unloadAll(QString());
+    flushDeletes();
+    tv::Language = 1;
+    open().cmdCalc->click();
+    EXPECT_EQ(messages.back().text, "There is no route. Please add a route in plan mode first.");
 }
 
 TEST_F(FlightPlanWindow, FirstLoadWritesTheDefaultEntryValues)
