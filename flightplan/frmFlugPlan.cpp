@@ -141,6 +141,7 @@ void frmFlugPlan::buildControls()
     place(lblStrecke, 480, 435, 3015, 255);
     cmbRoute = new QComboBox(this);
     place(cmbRoute, 480, 720, 3015, 360);
+    cmbRoute->installEventFilter(this);
 
     Frame2 = new QFrame(this);
     paintBackground(Frame2, kWindowBlue);
@@ -274,44 +275,65 @@ void frmFlugPlan::LoadFlightPlanDefaults()
 
 void frmFlugPlan::Form_Activate()
 {
-    bool refilled = false;
-    runHandler([this, &refilled] {
+    runHandler([this] {
         SetLanguage();
-        try {
-            if (routeList_.State() != Recordset::kStateOpen) {
-                if (!MainConnection)
-                    return;
-                openRouteList(routeList_, *MainConnection);
-            } else {
-                routeList_.Requery();
-            }
-        } catch (const DbError& e) {
-            // The route box and the plan stay as they were; the next visit reads again.
-            dataFileFailed(german("Die Streckenliste konnte nicht gelesen werden.",
-                                  "The route list could not be read."),
-                           e);
-            return;
-        }
-        if (routeList_.RecordCount() < 1)
-            return; // the route box keeps what it showed, nothing is built
-        filling_ = true;
-        cmbRoute->clear();
-        int choose = 0;
-        for (routeList_.MoveFirst(); !routeList_.Eof(); routeList_.MoveNext()) {
-            const std::int64_t id = routeList_.Field("RouteID").toInt();
-            if (shownRouteId_ && *shownRouteId_ == id)
-                choose = cmbRoute->count();
-            cmbRoute->addItem(QString::fromStdString(routeList_.Field("Name").toString()),
-                              QVariant::fromValue<qlonglong>(id));
-        }
-        cmbRoute->setCurrentIndex(choose);
-        refilled = true;
+        // Coming back reads the route list again: another window may have changed it.
+        readRouteList();
     });
+}
+
+bool frmFlugPlan::readRouteList()
+{
+    if (!MainConnection)
+        return false;
+    try {
+        if (routeList_.State() != Recordset::kStateOpen)
+            openRouteList(routeList_, *MainConnection);
+        else
+            routeList_.Requery();
+    } catch (const DbError& e) {
+        // The route box and the plan stay as they were; the next action reads again.
+        routeListUnread_ = true;
+        dataFileFailed(german("Die Streckenliste konnte nicht gelesen werden.",
+                              "The route list could not be read."),
+                       e);
+        return false;
+    }
+    routeListUnread_ = false;
+    if (routeList_.RecordCount() < 1)
+        return true; // the route box keeps what it showed, nothing is built
+    filling_ = true;
+    cmbRoute->clear();
+    int choose = 0;
+    for (routeList_.MoveFirst(); !routeList_.Eof(); routeList_.MoveNext()) {
+        const std::int64_t id = routeList_.Field("RouteID").toInt();
+        if (shownRouteId_ && *shownRouteId_ == id)
+            choose = cmbRoute->count();
+        cmbRoute->addItem(QString::fromStdString(routeList_.Field("Name").toString()),
+                          QVariant::fromValue<qlonglong>(id));
+    }
+    cmbRoute->setCurrentIndex(choose);
     filling_ = false;
     // The route shown when the window was left (or the first): the plan shown so far is saved
     // and this route's plan built.
-    if (refilled)
-        cmbRoute_Click();
+    cmbRoute_Click();
+    return true;
+}
+
+bool frmFlugPlan::routeToPlan()
+{
+    // A route list that could not be read is read and shown first: the plan shown is built
+    // for the route in the box, and nothing for a route the pilot has not seen.
+    if (routeListUnread_ || routeList_.State() != Recordset::kStateOpen) {
+        readRouteList();
+        return false;
+    }
+    if (cmbRoute->currentIndex() >= 0)
+        return true;
+    MsgBox(german("Es gibt keine Strecke. Bitte zuerst in der Planung eine Strecke anlegen.",
+                  "There is no route. Please add a route in plan mode first."),
+           QString(), MsgButtons::Ok, this);
+    return false;
 }
 
 void frmFlugPlan::Form_Deactivate()
@@ -348,6 +370,8 @@ void frmFlugPlan::cmbRoute_Click()
 
 void frmFlugPlan::cmdCalc_Click()
 {
+    if (!routeToPlan())
+        return;
     calculate_ = true;
     BuildFlightPlan();
     calculate_ = false;
@@ -355,7 +379,8 @@ void frmFlugPlan::cmdCalc_Click()
 
 void frmFlugPlan::cmdRevert_Click()
 {
-    BuildFlightPlan();
+    if (routeToPlan())
+        BuildFlightPlan();
 }
 
 SavedPlan frmFlugPlan::savedPlanOf(const std::string& routeName)
@@ -658,6 +683,9 @@ void frmFlugPlan::markBox(int box)
 
 bool frmFlugPlan::eventFilter(QObject* watched, QEvent* event)
 {
+    // A route box that could not be read is read when the pilot opens it.
+    if (watched == cmbRoute && event->type() == QEvent::MouseButtonPress && routeListUnread_)
+        guarded([this] { readRouteList(); });
     // A double click on an entry box empties it.
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QLineEdit* box : boxes()) {

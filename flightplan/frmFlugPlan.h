@@ -109,6 +109,13 @@ protected:
 private:
     void buildControls();
     void LoadFlightPlanDefaults();
+    // Reads the route list into the route box and builds the plan of the route shown before
+    // (the first when it is gone); a list that cannot be read is told and left for the next
+    // action. False when it could not be read.
+    bool readRouteList();
+    // The route box stands on a route the pilot has seen: true. Otherwise the list is read and
+    // shown first, or the pilot hears that there is no route; false.
+    bool routeToPlan();
     void BuildFlightPlan();
     void SaveFlightPlan();
     // The saved plan of a route; a damaged file is set aside with a word to the pilot.
@@ -128,6 +135,7 @@ private:
     void runHandler(F&& handler, std::source_location where = std::source_location::current());
 
     Recordset routeList_;
+    bool routeListUnread_ = false; // the last read of the route list failed
     Recordset plan_;
     bool havePlan_ = false;
     std::int64_t planRouteId_ = 0;
