@@ -34,4 +34,8 @@ private:
     bool active_ = false;
 };
 
+// From now on a statement that waits for a data file held by another program shows the
+// hourglass; it goes when the event loop runs again, after the handler that waited.
+void showBusyWhileDataFilesWait();
+
 } // namespace tv
