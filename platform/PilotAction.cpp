@@ -28,6 +28,11 @@ PilotAction::~PilotAction()
         gHeld.clear();
 }
 
+void PilotAction::loopIdle() noexcept
+{
+    gHeld.clear();
+}
+
 void setLockWaitNotifier(std::function<void()> notifier)
 {
     gNotifier = std::move(notifier);

@@ -21,6 +21,11 @@ public:
     ~PilotAction();
     PilotAction(const PilotAction&) = delete;
     PilotAction& operator=(const PilotAction&) = delete;
+
+    // The event loop waits for the next event: whatever handler runs next is an action of its
+    // own, also inside a modal dialog that a handler opened (whose action would otherwise last
+    // as long as the dialog).
+    static void loopIdle() noexcept;
 };
 
 // Called when a statement begins to wait for another program's lock, before it waits (the

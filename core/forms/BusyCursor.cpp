@@ -2,12 +2,18 @@
 
 #include "platform/PilotAction.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 namespace tv {
 
 void showBusyWhileDataFilesWait()
 {
+    // A modal dialog runs its own event loop inside the handler that opened it: each of its
+    // handlers is an action of its own.
+    if (auto* loop = QAbstractEventDispatcher::instance())
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock,
+                         [] { PilotAction::loopIdle(); });
     static bool shown = false;
     setLockWaitNotifier([] {
         if (shown)
