@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/Modes.h"
 #include "app/frmSplash.h"
+#include "core/forms/BusyCursor.h"
 #include "core/program/Processes.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     // File and print dialogs are Qt's own, so that they speak the program's language (a
     // desktop's native dialogs follow the desktop's).
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    tv::showBusyWhileDataFilesWait();
 
     // Another copy of the program asks us to end (it is closing, or an update starts).
     tv::installTerminationHandler(&tv::Main::TerminationRequested);

@@ -3,8 +3,10 @@
 // The one guard around event handlers and the steps of a redraw: nothing a handler throws
 // leaves it (an exception must never reach the event loop), and nothing is lost without a
 // word: the fault is written to the log with the name of the function that ran the handler.
+// Each handler is one action of the pilot's (platform/PilotAction.h).
 
 #include "platform/Log.h"
+#include "platform/PilotAction.h"
 
 #include <exception>
 #include <source_location>
@@ -17,6 +19,8 @@ template <class F>
 bool guarded(F&& handler, std::source_location where = std::source_location::current()) noexcept
 {
     try {
+        // A data file held by another program is waited for once per handler, not per read.
+        const PilotAction action;
         handler();
         return true;
     } catch (const std::exception& e) {

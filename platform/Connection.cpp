@@ -13,8 +13,11 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace tv {
 namespace {
@@ -133,7 +136,7 @@ struct OpenedFile
 
 // Opens `path` read-write (read-only where SQLite can only read it), never creating it, and
 // checks that it is a database with tables. Throws DbError with the fault.
-OpenedFile openFile(const std::string& path)
+OpenedFile openFile(const std::string& path, int waitMs)
 {
     // SQLite reads ":memory:" and "file:" as special names; ours are always files.
     std::string file = path;
@@ -156,7 +159,7 @@ OpenedFile openFile(const std::string& path)
     }
     try {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, gBusyWaitMs);
+        sqlite3_busy_timeout(db, waitMs);
         // Lists open every row at once, often through an index in another order than the
         // table's: a page cache that holds a whole data file (32 MiB, taken only as used)
         // reads each page once instead of again and again.
@@ -198,7 +201,7 @@ void Connection::Open(const std::string& path)
     Close();
     if (path.empty())
         throw DbError("no data file given");
-    const OpenedFile opened = openFile(path);
+    const OpenedFile opened = openFile(path, gBusyWaitMs);
     state_ = std::make_shared<detail::ConnectionState>();
     state_->db = opened.db;
     state_->path = path;
@@ -217,16 +220,57 @@ void Connection::Close()
     state_.reset();
 }
 
+namespace {
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// SQLite's busy handler for our connections: waits for another program's lock in growing
+// steps (as SQLite's own time-out does) up to the connection's applied wait, and tells the
+// windows once when a wait begins.
+int waitForLock(void* arg, int count)
+{
+    auto* state = static_cast<detail::ConnectionState*>(arg);
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    if (count == 0) {
+        if (state->appliedWaitMs <= 0)
+            return 0;
+        state->waitStartMs = steadyMs();
+        detail::notifyLockWait();
+    }
+    const std::int64_t left = state->appliedWaitMs - (steadyMs() - state->waitStartMs);
+    if (left <= 0)
+        return 0;
+    const int step =
+        kStepsMs[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kStepsMs) - 1)];
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(step, left)));
+    return 1;
+}
+
+} // namespace
+
+void detail::ConnectionState::applyWait(int waitMs)
+{
+    sqlite3_busy_handler(db, &waitForLock, this);
+    appliedWaitMs = waitMs;
+}
+
 sqlite3* detail::ConnectionState::current()
 {
     if (db == nullptr)
         return db;
-    const int waitMs =
+    int waitMs =
         shortTries > 0 ? std::min(gBusyWaitMs, Connection::ShortWait::kShortTryMs) : gBusyWaitMs;
-    if (waitMs != appliedWaitMs) {
-        sqlite3_busy_timeout(db, waitMs);
-        appliedWaitMs = waitMs;
-    }
+    // Found held once in this action: tried again, but not waited for again.
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file != nullptr && detail::fileHeldInAction(file))
+        waitMs = 0;
+    if (waitMs != appliedWaitMs)
+        applyWait(waitMs);
     if (sqlite3_get_autocommit(db) == 0)
         return db;
     struct stat st
@@ -240,12 +284,23 @@ sqlite3* detail::ConnectionState::current()
     }
     const bool replaced = static_cast<std::uint64_t>(st.st_dev) != device ||
                           static_cast<std::uint64_t>(st.st_ino) != inode;
+    // The file changed since the last statement (by us or by another program): the pages
+    // cached from it are read again, so that a file copied over in place is seen as it is.
+    const std::int64_t modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (static_cast<std::int64_t>(st.st_size) != seenSize || modifiedNs != seenModifiedNs) {
+        if (seenSize >= 0)
+            sqlite3_db_release_memory(db);
+        seenSize = static_cast<std::int64_t>(st.st_size);
+        seenModifiedNs = modifiedNs;
+    }
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!replaced && !(readOnly && ::access(path.c_str(), W_OK) == 0))
         return db;
     // Statements of the old file are finished (outside a transaction nothing is pending), so
-    // the recordsets sharing this state go on with the new file.
-    const OpenedFile opened = openFile(path);
+    // the recordsets sharing this state go on with the new file. The reopening reads the new
+    // file's schema, and waits for a lock on it no longer than the statement itself would.
+    const OpenedFile opened = openFile(path, waitMs);
     if (!replaced && sqlite3_db_readonly(opened.db, "main") == 1) {
         sqlite3_close_v2(opened.db);
         return db;
@@ -255,8 +310,7 @@ sqlite3* detail::ConnectionState::current()
     device = opened.device;
     inode = opened.inode;
     ++generation;
-    sqlite3_busy_timeout(db, waitMs);
-    appliedWaitMs = waitMs;
+    applyWait(waitMs);
     return db;
 }
 
@@ -425,11 +479,15 @@ Connection::Transaction::Transaction(Connection& connection) : state_(connection
     if (!state_ || state_->db == nullptr)
         throw DbError("connection is not open");
     detail::Statement(state_->current(), "SAVEPOINT tv_transaction").step();
+    ++state_->transactions;
 }
 
 Connection::Transaction::~Transaction()
 {
-    if (done_ || state_->db == nullptr)
+    if (done_)
+        return;
+    --state_->transactions;
+    if (state_->db == nullptr)
         return;
     // Never throws: a failed rollback leaves SQLite to roll back when the connection closes.
     sqlite3_exec(state_->db, "ROLLBACK TO tv_transaction", nullptr, nullptr, nullptr);
@@ -448,8 +506,27 @@ void Connection::Transaction::commit()
         throw DbError("transaction already committed");
     if (state_->db == nullptr)
         throw DbError("connection is not open");
+    if (state_->transactions == 1)
+        state_->requireSameFile();
     detail::Statement(state_->db, "RELEASE tv_transaction").step();
+    --state_->transactions;
     done_ = true;
+}
+
+void detail::ConnectionState::requireSameFile() const
+{
+    struct stat st
+    {
+    };
+    bool gone = false;
+    if (::stat(path.c_str(), &st) != 0)
+        gone = errno == ENOENT;
+    else if (device != 0 || inode != 0)
+        gone = static_cast<std::uint64_t>(st.st_dev) != device ||
+               static_cast<std::uint64_t>(st.st_ino) != inode;
+    if (gone)
+        throw DbError("data file " + path + " was renamed away or replaced", SQLITE_CANTOPEN,
+                      DataFault::Missing, path);
 }
 
 } // namespace tv

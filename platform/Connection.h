@@ -26,7 +26,17 @@ struct ConnectionState
     std::uint64_t generation = 1; // how often the file was opened: 1, +1 at each reopening
     int shortTries = 0;           // ShortWait guards alive
     int appliedWaitMs = -1;       // the lock wait set on `db`
+    std::int64_t waitStartMs = 0; // steady clock at the start of the current wait for a lock
+    int transactions = 0;         // Transaction guards open (savepoints)
+    // The file's size and modification time when a statement last began: a file copied over
+    // in place may carry the change counter that SQLite trusts its page cache by.
+    std::int64_t seenSize = -1;
+    std::int64_t seenModifiedNs = 0;
 
+    // Throws DbError (Missing) unless the file at `path` is the one `db` has open.
+    void requireSameFile() const;
+    // Sets how long statements on `db` wait for another program's lock.
+    void applyWait(int waitMs);
     // The rowid of the row that the last successful INSERT on `db` added; 0 before any.
     std::int64_t lastInsertId() const;
     // `db` for the next statement. Outside a transaction the file at `path` is checked first:
@@ -139,7 +149,10 @@ public:
     const std::string& path() const;
 
     // All-or-nothing for changes that touch several rows: rolled back when the guard is
-    // destroyed without commit(). Guards nest (each is a savepoint).
+    // destroyed without commit(). Guards nest (each is a savepoint). The outermost commit
+    // first checks that the file at the path is still the one written: a file renamed away or
+    // replaced meanwhile would take the changes with it, so the commit fails as Missing and the
+    // guard rolls back.
     class Transaction
     {
     public:

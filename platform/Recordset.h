@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DbError.h"
 #include "platform/Field.h"
 #include "platform/RowStore.h"
 #include "platform/Value.h"
@@ -53,7 +54,10 @@ struct Criterion
 // Writing back works for sets whose SELECT reads columns of one table (the table and columns
 // are taken from SQLite, not from the SQL text); a row is found by its rowid when the set
 // holds the INTEGER PRIMARY KEY or the row was added through the set, else by the original
-// values of all its fields.
+// values of all its fields. Either way an Update or Delete changes the row only while it still
+// holds every value that was read (as an optimistic client-side cursor does): one changed by
+// another program since, or a row of another file put in place of the one read, is left alone
+// and the write throws DbError with DataFault::Changed.
 class Recordset
 {
 public:
@@ -179,6 +183,7 @@ private:
     void updateRow();
     void deleteRow(std::size_t row);
     std::string keyCondition(std::size_t row, std::vector<Value>& params);
+    DbError rowChanged() const;
     sqlite3* database() const;
 
     int state_ = kStateClosed;

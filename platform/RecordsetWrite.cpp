@@ -19,34 +19,44 @@ sqlite3* Recordset::database() const
     return connection_->current();
 }
 
-// A condition naming the table row behind set row `row`: its rowid when known, else the
-// first table row whose columns hold exactly the original values (binary text comparison, not
-// the case-blind collation, so "ABC" never stands for "abc"); that rowid is then remembered.
+// A condition naming the table row behind set row `row` as it was read: its rowid (when not
+// known, the first table row whose columns hold exactly the original values gives it, and is
+// remembered) and every original value, texts byte for byte (not the case-blind collation, so
+// "ABC" never stands for "abc"). A row that another program changed since, or that took the
+// rowid in a file put in place of the one read, meets no such condition: a write by it
+// changes nothing, and the caller refuses it as Changed.
 std::string Recordset::keyCondition(std::size_t row, std::vector<Value>& params)
 {
     sqlite3* db = database();
+    std::string values;
+    std::vector<Value> original;
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        if (fields_[f].baseColumn.empty())
+            continue;
+        values += " AND " + detail::quoteIdentifier(fields_[f].baseColumn) + " IS ? COLLATE BINARY";
+        original.push_back(cell(row, static_cast<int>(f)));
+    }
     detail::RowMeta& meta = store_.meta(row);
     if (!meta.hasRowid) {
-        std::string sql = "SELECT rowid FROM " + table_ + " WHERE ";
-        std::vector<Value> values;
-        for (std::size_t f = 0; f < fields_.size(); ++f) {
-            if (fields_[f].baseColumn.empty())
-                continue;
-            if (!values.empty())
-                sql += " AND ";
-            sql += detail::quoteIdentifier(fields_[f].baseColumn) + " IS ? COLLATE BINARY";
-            values.push_back(cell(row, static_cast<int>(f)));
-        }
-        sql += " LIMIT 1";
-        detail::Statement find(db, sql);
-        find.bind(values);
+        detail::Statement find(db,
+                               "SELECT rowid FROM " + table_ + " WHERE 1" + values + " LIMIT 1");
+        find.bind(original);
         if (!find.step())
-            throw DbError("the row is no longer in the table");
+            throw rowChanged();
         meta.rowid = find.column(0).toInt();
         meta.hasRowid = true;
     }
     params.emplace_back(meta.rowid);
-    return "rowid = ?";
+    params.insert(params.end(), original.begin(), original.end());
+    return "rowid = ?" + values;
+}
+
+DbError Recordset::rowChanged() const
+{
+    const std::string& file = connection_->path;
+    return DbError("the row read is no longer in " + table_ + " of " + file +
+                       " as it was read (changed or replaced by another program)",
+                   SQLITE_ABORT, DataFault::Changed, file);
 }
 
 void Recordset::insertRow()
@@ -123,7 +133,28 @@ void Recordset::updateRow()
     update.bind(params);
     update.step();
     if (sqlite3_changes(db) == 0)
-        throw DbError("the row is no longer in the table");
+        throw rowChanged();
+    // The set holds what the file holds now (the column's type may have turned a value), so
+    // that the next write by this row compares with it.
+    try {
+        std::string select;
+        std::vector<std::size_t> changedFields;
+        for (std::size_t f = 0; f < fields_.size(); ++f) {
+            if (changed_[f] != 0 && !fields_[f].baseColumn.empty()) {
+                select +=
+                    (select.empty() ? "" : ", ") + detail::quoteIdentifier(fields_[f].baseColumn);
+                changedFields.push_back(f);
+            }
+        }
+        detail::Statement reread(db, "SELECT " + select + " FROM " + table_ + " WHERE rowid = ?");
+        reread.bind({Value(store_.meta(row).rowid)});
+        if (reread.step()) {
+            for (std::size_t i = 0; i < changedFields.size(); ++i)
+                buffer_[changedFields[i]] = reread.column(static_cast<int>(i));
+        }
+    } catch (const DbError& e) {
+        logIgnoredFault(e, "the row is stored; the set keeps its values as given");
+    }
 }
 
 void Recordset::deleteRow(std::size_t row)
@@ -135,7 +166,7 @@ void Recordset::deleteRow(std::size_t row)
     del.bind(params);
     del.step();
     if (sqlite3_changes(db) == 0)
-        throw DbError("the row is no longer in the table");
+        throw rowChanged();
 }
 
 } // namespace tv

@@ -58,8 +58,11 @@ void throwSqlError(sqlite3* db, const std::string& what)
         throw DbError(what + ": no database");
     const int code = sqlite3_extended_errcode(db);
     const char* file = sqlite3_db_filename(db, "main");
-    throw DbError(what + ": " + sqlite3_errmsg(db), code & 0xFF,
-                  faultOf(code, sqlite3_system_errno(db)), file != nullptr ? file : "");
+    const DataFault fault = faultOf(code, sqlite3_system_errno(db));
+    if (fault == DataFault::Locked && file != nullptr)
+        noteFileHeld(file);
+    throw DbError(what + ": " + sqlite3_errmsg(db), code & 0xFF, fault,
+                  file != nullptr ? file : "");
 }
 
 std::string quoteIdentifier(std::string_view name)

@@ -44,6 +44,12 @@ DataFault faultOf(int extendedCode, int systemErrno);
 // Throws DbError with the database's message, its result code, the fault and the file.
 [[noreturn]] void throwSqlError(sqlite3* db, const std::string& what);
 
+// The action scope's book (PilotAction.cpp): a file found held by a statement of the running
+// action, whether a file was, and the busy cursor's call before a statement waits.
+void noteFileHeld(const std::string& file);
+bool fileHeldInAction(const std::string& file);
+void notifyLockWait() noexcept;
+
 // "name" with inner quotes doubled: an identifier that may be a keyword ("Index") or hold
 // umlauts ("Höhe").
 std::string quoteIdentifier(std::string_view name);

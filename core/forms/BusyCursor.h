@@ -34,4 +34,9 @@ private:
     bool active_ = false;
 };
 
+// From now on a statement that waits for a data file held by another program shows the
+// hourglass; it goes when the event loop runs again, after the handler that waited. Each time
+// the event loop waits for events, the pilot's action has ended (platform/PilotAction.h).
+void showBusyWhileDataFilesWait();
+
 } // namespace tv

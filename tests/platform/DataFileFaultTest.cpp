@@ -5,6 +5,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PilotAction.h"
 #include "platform/Recordset.h"
 #include "support/HeldDataFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -108,4 +109,114 @@ TEST(DataFileFailing, AFileReplacedWhileOpenIsOpenedAgainAndChangesLandInIt)
     f.add("Biberach");
     EXPECT_EQ(tvtest::queryText(f.path, "SELECT group_concat(Name, ';') FROM Waypoints"),
               "Ulm;Biberach");
+}
+
+TEST(DataFileFailing, AWriteByKeyLandsOnlyOnTheRowThatWasReadAndShown)
+{
+    // Another pilot's file, with the same keys for other rows, takes the place of the one read:
+    // moved in (a new file at the path) or copied over it in place (the same file).
+    const auto movedIn = [](Folder& f, const std::filesystem::path& other) {
+        std::filesystem::rename(other, f.path);
+    };
+    const auto copiedOver = [](Folder& f, const std::filesystem::path& other) {
+        std::filesystem::copy_file(other, f.path,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    struct Writer
+    {
+        const char* label;
+        std::function<void(Folder&, tv::Recordset& shown)> write;
+    };
+    const Writer writers[] = {
+        {"recordset update",
+         [](Folder&, tv::Recordset& rs) {
+             rs.SetField("Name", tv::Value("Ulm-Donau"));
+             rs.Update();
+         }},
+        {"recordset delete", [](Folder&, tv::Recordset& rs) { rs.Delete(); }},
+        {"delete by key",
+         [](Folder& f, tv::Recordset& rs) {
+             Connection::Transaction tx(f.db);
+             f.db.RequireRow(
+                 {"Waypoints", {{"rowid", rs.Field("id")}, {"Name", rs.Field("Name")}}});
+             f.db.Execute("DELETE FROM Waypoints WHERE rowid = ?", {rs.Field("id")});
+             tx.commit();
+         }},
+    };
+    for (const auto& [how, replace] :
+         {std::pair{"moved in", +movedIn}, std::pair{"copied over", +copiedOver}}) {
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::string(how) + ", " + w.label);
+            Folder f;
+            const std::filesystem::path other = f.dir / "other.tvd";
+            tvtest::makeDatabase(other, "CREATE TABLE Waypoints (Name TEXT); "
+                                        "INSERT INTO Waypoints VALUES ('Biberach');");
+            tv::Recordset shown;
+            shown.Open("SELECT rowid AS id, Name FROM Waypoints", f.db);
+            replace(f, other);
+            const auto refused = [&] {
+                try {
+                    w.write(f, shown);
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.file(), f.path.string());
+                    return e.fault();
+                }
+                return DataFault::None;
+            };
+            EXPECT_EQ(refused(), DataFault::Changed);
+            EXPECT_EQ(f.names(), "Biberach;");
+        }
+    }
+
+    // The row shown is still there as read: the same writes go through, one after another.
+    Folder f;
+    tv::Recordset shown;
+    shown.Open("SELECT rowid AS id, Name, 0.1 + 0.2 AS Sum FROM Waypoints", f.db);
+    for (const char* name : {"Ulm-Donau", "Neu-Ulm"}) {
+        shown.SetField("Name", tv::Value(name));
+        shown.Update();
+    }
+    EXPECT_EQ(f.names(), "Neu-Ulm;");
+    shown.Delete();
+    EXPECT_EQ(f.names(), "");
+}
+
+TEST(DataFileFailing, ACommitIntoAFileRenamedAwayFailsAsMissingAndKeepsNothing)
+{
+    Folder f;
+    {
+        Connection::Transaction tx(f.db);
+        f.add("Biberach");
+        std::filesystem::rename(f.path, f.dir / "away.tvd");
+        EXPECT_EQ(faultOf([&] { tx.commit(); }), DataFault::Missing);
+    }
+    std::filesystem::rename(f.dir / "away.tvd", f.path);
+    EXPECT_EQ(f.names(), "Ulm;");
+}
+
+TEST(DataFileFailing, OneActionWaitsForAHeldFileOnceAndGoesOnAtOnceWhenItIsFree)
+{
+    int waits = 0;
+    tv::setLockWaitNotifier([&waits] { ++waits; });
+    Folder f;
+    const auto twoReads = [&] {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(faultOf([&] { f.names(); }), DataFault::Locked);
+    };
+    {
+        tvtest::HeldDataFile held(f.path);
+        tv::Connection::SetBusyWaitMs(30);
+        twoReads(); // no action: each read waits
+        EXPECT_EQ(waits, 2);
+        {
+            const tv::PilotAction action;
+            twoReads();
+            EXPECT_EQ(waits, 3);
+            held.release();
+            // Let go within the action: the next read tries once more and gets through.
+            EXPECT_EQ(f.names(), "Ulm;");
+        }
+    }
+    tv::setLockWaitNotifier({});
+    tv::Connection::SetBusyWaitMs(2000);
 }
