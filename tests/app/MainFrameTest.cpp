@@ -689,7 +689,7 @@ TEST_F(ModeToolbar, ASwitchUnderALockWaitsAndTellsOnceAndTheNextActionReads)
         messages.clear();
         {
             tvtest::HeldDataFile held(dir / "data.tvd");
-            tvtest::LockWaits waits(*tv::MainConnection);
+            tvtest::LockWaits waits;
             m.clickToolButton(c.button);
             EXPECT_EQ(waits.count(), 1) << c.button;
             ASSERT_EQ(messages.size(), 1u) << c.button;

@@ -42,7 +42,7 @@ TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereA
 {
     addRoute("Alpha", northbound());
     tvtest::HeldDataFile held(dir / "data.tvd");
-    tvtest::LockWaits waits(*tv::MainConnection);
+    tvtest::LockWaits waits;
     tv::frmFlugPlan& w = open();
     EXPECT_EQ(waits.count(), 1);
     w.cmdCalc->click();

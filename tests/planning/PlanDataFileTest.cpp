@@ -107,7 +107,7 @@ TEST_F(PlanWindowTest, OpenedUnderALockItWaitsAndTellsOnceAndTheNextActionReadsA
     addPoint(addRoute("R", 1), 1, "P1", 47.1, 10.1);
     tv::MainConnection->Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('VOR', 1)");
     tvtest::HeldDataFile held(dir / "data.tvd");
-    tvtest::LockWaits waits(*tv::MainConnection);
+    tvtest::LockWaits waits;
     tv::frmPlanung& w = open();
     w.show();
     EXPECT_EQ(waits.count(), 1);

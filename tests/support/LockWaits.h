@@ -1,37 +1,37 @@
 #pragma once
 
-// Counts the statements of a connection that found its file held by another program and would
-// have waited for it (the program's lock wait), while this lives; each fails at once instead.
-// Make it after the HeldDataFile: that sets the wait the connection then takes.
+// Counts the statements that began to wait for a data file held by another program, while
+// this lives; the wait is cut to a few milliseconds meanwhile. Make it after the HeldDataFile,
+// which cuts the wait to nothing (and so to no wait that could be counted).
 
 #include "platform/Connection.h"
-
-#include <sqlite3.h>
+#include "platform/PilotAction.h"
 
 namespace tvtest {
 
 class LockWaits
 {
 public:
-    explicit LockWaits(tv::Connection& connection) : db_(connection.handle())
+    static constexpr int kWaitMs = 5;
+
+    LockWaits() : waitMs_(tv::Connection::BusyWaitMs())
     {
-        connection.Execute("SELECT 1"); // the connection takes the wait now, reading nothing
-        sqlite3_busy_handler(db_, &LockWaits::onBusy, this);
+        tv::Connection::SetBusyWaitMs(kWaitMs);
+        tv::setLockWaitNotifier([this] { ++count_; });
     }
-    ~LockWaits() { sqlite3_busy_handler(db_, nullptr, nullptr); }
+    ~LockWaits()
+    {
+        tv::setLockWaitNotifier({});
+        if (tv::Connection::BusyWaitMs() == kWaitMs) // not set back by the other program
+            tv::Connection::SetBusyWaitMs(waitMs_);
+    }
     LockWaits(const LockWaits&) = delete;
     LockWaits& operator=(const LockWaits&) = delete;
 
     int count() const { return count_; }
 
 private:
-    static int onBusy(void* self, int tries)
-    {
-        if (tries == 0)
-            ++static_cast<LockWaits*>(self)->count_;
-        return 0;
-    }
-    sqlite3* db_;
+    int waitMs_;
     int count_ = 0;
 };
 
