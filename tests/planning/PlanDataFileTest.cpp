@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 using tvtest::gridNames;
 using tvtest::highlightedName;
@@ -58,12 +59,22 @@ TEST_F(PlanWindowTest, AReplacedDataFileKeepsItsRowsTellsAndIsShown)
                       "SELECT Name || RouteID || Nummer FROM Route UNION ALL "
                       "SELECT Name || RouteID || Nummer FROM GpsPoints)");
     };
-    const std::pair<const char*, std::function<void(tv::frmPlanung&)>> actions[] = {
-        {"point -", [](tv::frmPlanung& w) { w.cmdDeleteWaypoint->click(); }},
-        {"route -", [](tv::frmPlanung& w) { w.cmdRouteDelete->click(); }},
+    const std::tuple<const char*, std::function<void(tv::frmPlanung&)>, QString> actions[] = {
+        {"point -", [](tv::frmPlanung& w) { w.cmdDeleteWaypoint->click(); },
+         "Die Änderung konnte nicht gespeichert werden."},
+        {"route -", [](tv::frmPlanung& w) { w.cmdRouteDelete->click(); },
+         "Die Änderung konnte nicht gespeichert werden."},
+        {"waypoint ~",
+         [](tv::frmPlanung& w) {
+             w.tWaypoint[1]->setText("Geislingen Nord");
+             w.cmdChange->click();
+         },
+         "Der Wegpunkt konnte nicht gespeichert werden."},
+        {"waypoint -", [](tv::frmPlanung& w) { w.cmdDelete->click(); },
+         "Der Wegpunkt konnte nicht gelöscht werden."},
     };
     for (const bool inPlace : {false, true}) {
-        for (const auto& [what, action] : actions) {
+        for (const auto& [what, action, first] : actions) {
             closeAllWindows();
             tv::MainConnection.reset();
             fs::copy_file(files.shown.dir / "data.tvd", data, fs::copy_options::overwrite_existing);
@@ -84,7 +95,7 @@ TEST_F(PlanWindowTest, AReplacedDataFileKeepsItsRowsTellsAndIsShown)
             action(w);
             const std::string where = std::string(what) + (inPlace ? " in place" : " moved in");
             EXPECT_EQ(everyRow(), before) << where;
-            EXPECT_EQ(lastMessage(), "Die Änderung konnte nicht gespeichert werden.\n\n" +
+            EXPECT_EQ(lastMessage(), first + "\n\n" +
                                          QString::fromStdString(tv::dataFaultText(
                                              tv::DataFault::Changed, data.string(), 0)))
                 << where;
