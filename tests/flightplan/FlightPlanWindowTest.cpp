@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <functional>
+#include <utility>
+
 namespace fplantest {
 namespace {
 
@@ -35,27 +38,38 @@ TEST_F(FlightPlanWindow, ADataFileHeldByAnotherProgramKeepsRouteAndPlanTogetherU
     EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Bravo B2");
 }
 
-// Opened while the file is held, the window waits for it once and says why once, as does
-// "Flugplan berechnen" then; let go, that button shows the routes and the plan of the first.
-// Without any route it says why it computes nothing.
+// Opened while the file is held, the window waits for it once and says why once, as does the
+// next action then; let go, "Flugplan berechnen" or opening the route box shows the routes and
+// the plan of the first. Without any route "Flugplan berechnen" says why it computes nothing.
 TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereAreNone)
 {
     addRoute("Alpha", northbound());
-    tvtest::HeldDataFile held(dir / "data.tvd");
-    tvtest::LockWaits waits;
-    tv::frmFlugPlan& w = open();
-    EXPECT_EQ(waits.count(), 1);
-    w.cmdCalc->click();
-    EXPECT_EQ(waits.count(), 2);
-    ASSERT_EQ(messages.size(), 2u);
-    held.release();
-    w.cmdCalc->click();
-    EXPECT_EQ(messages.size(), 2u);
-    EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Alpha Eins");
-
+    const std::pair<const char*, std::function<void(tv::frmFlugPlan&)>> actions[] = {
+        {"calculate", [](tv::frmFlugPlan& w) { w.cmdCalc->click(); }},
+        {"route box",
+         [](tv::frmFlugPlan& w) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(w.cmbRoute, &press);
+         }},
+    };
+    for (const auto& [what, action] : actions) {
+        closeAllWindows();
+        messages.clear();
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        tvtest::LockWaits waits;
+        tv::frmFlugPlan& w = open();
+        EXPECT_EQ(waits.count(), 1) << what;
+        action(w);
+        EXPECT_EQ(waits.count(), 2) << what;
+        ASSERT_EQ(messages.size(), 2u) << what;
+        held.release();
+        action(w);
+        EXPECT_EQ(messages.size(), 2u) << what;
+        EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Alpha Eins") << what;
+    }
     tv::MainConnection->Execute("DELETE FROM Route");
-    tv::forms().unloadAll(QString());
-    flushDeletes();
+    closeAllWindows();
     tv::Language = 1;
     open().cmdCalc->click();
     EXPECT_EQ(messages.back().text, "There is no route. Please add a route in plan mode first.");
