@@ -537,8 +537,11 @@ bool frmPlanung::readUnread(bool tell)
     }
     if (!failed && waypointsUnread()) {
         read = true;
-        // The category box is empty when the categories could not be read: all waypoints.
-        const QString category = cmbKat->currentIndex() > 0 ? cmbKat->currentText() : kAllWaypoints;
+        // All waypoints when the category box is read again after it (it then shows them all),
+        // or could not be read; else the category it shows.
+        const QString category = !categoriesUnread_ && cmbKat->currentIndex() > 0
+                                     ? cmbKat->currentText()
+                                     : kAllWaypoints;
         if (const std::optional<DbError> fault = openWaypoints(category))
             fail(*fault, waypointsNotReadMessage);
     }
