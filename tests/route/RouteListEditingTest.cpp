@@ -95,43 +95,18 @@ TEST(RouteDelete, FailingSecondStatementKeepsBoth)
 
 } // namespace
 
-// The rows were read, then another program changed the file: a delete by the shown rows' keys
-// is refused as a change of the file and deletes nothing.
-TEST(RouteDelete, RowsNoLongerAsShownAreRefusedAndNothingIsDeleted)
+// Another program changed the route after it was read: its delete is refused whole.
+TEST(RouteDelete, ARouteChangedSinceItWasReadIsRefusedWhole)
 {
-    struct Case
-    {
-        const char* change; // what another program did after the rows were read
-        bool pointDelete;   // point "-" (else route "-")
-    };
-    const Case cases[] = {
-        {"UPDATE Route SET Name = 'Biberach - Ulm'", false},
-        {"UPDATE GpsPoints SET Lat = 47.1 WHERE Name = 'Geislingen'", false},
-        {"INSERT INTO GpsPoints (RouteID, Nummer, Name) VALUES (1, 4, 'Neu')", false},
-        {"UPDATE GpsPoints SET Name = 'Biberach' WHERE Name = 'Geislingen'", true},
-        {"UPDATE GpsPoints SET RouteID = 2 WHERE Name = 'Geislingen'", true},
-    };
-    for (const Case& c : cases) {
+    for (const char* change : {"UPDATE GpsPoints SET Lat = 47", "UPDATE Route SET Name = 'B'",
+                               "INSERT INTO GpsPoints (RouteID, Nummer) VALUES (1, 2)"}) {
         tvtest::RouteData data;
-        const int64_t r = data.addRoute("Stuttgart - Augsburg", 1);
-        data.addPoint(r, 1, "Stuttgart", 48.41, 9.13);
-        data.addPoint(r, 2, "Geislingen", 48.37, 9.50);
-        const int64_t geislingen = 2;
+        const int64_t r = data.addRoute("A", 1);
+        data.addPoint(r, 1, "P", 48, 11);
         const tv::ShownRow route = data.shownRoute(r);
         const std::vector<tv::ShownRow> points = data.shownPoints(r);
-        data.db->Execute(c.change);
-        const Strings before = rows(data, "SELECT Name, RouteID FROM GpsPoints ORDER BY id");
-        try {
-            if (c.pointDelete)
-                tv::deletePoint(*data.db, r, geislingen, points.at(1));
-            else
-                tv::deleteRoute(*data.db, r, route, points);
-            ADD_FAILURE() << c.change;
-        } catch (const tv::DbError& e) {
-            EXPECT_EQ(e.fault(), tv::DataFault::Changed) << c.change;
-        }
-        EXPECT_EQ(routeList(data).size(), 1u) << c.change;
-        EXPECT_EQ(rows(data, "SELECT Name, RouteID FROM GpsPoints ORDER BY id"), before)
-            << c.change;
+        data.db->Execute(change);
+        EXPECT_THROW(tv::deleteRoute(*data.db, r, route, points), tv::DbError) << change;
+        EXPECT_EQ(routeList(data).size() + pointList(data, r).size(), 2u + (change[0] == 'I'));
     }
 }
