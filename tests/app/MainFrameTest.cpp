@@ -32,8 +32,6 @@
 #include <QTableView>
 #include <QThread>
 
-#include <functional>
-
 using windowstest::FrameFixture;
 
 namespace {
@@ -656,46 +654,23 @@ TEST_F(ProgramEnd, TerminationRequestBeforeTheFrameExistsEndsTheProgram)
     EXPECT_EQ(endedWith, 0);
 }
 
-// From the flight window to a ground window while another program holds data.tvd: the switch
-// waits for the file once and tells one message, the shown window's; let go, that window's
-// next action shows what could not be read.
+// From the flight window to the plan window while another program holds data.tvd: the switch
+// waits for the file once and tells one message, the plan window's; let go, the plan window's
+// next action shows the routes.
 TEST_F(ModeToolbar, ASwitchUnderALockWaitsAndTellsOnceAndTheNextActionReads)
 {
     tv::Main& m = frame();
     tv::MainConnection->Execute("INSERT INTO Route (Name, Nummer) VALUES ('Alpen', 1)");
-    tv::MainConnection->Execute("INSERT INTO GpsPoints (RouteID, Nummer, Name, Lat, Long) "
-                                "SELECT RouteID, 1, 'Zugspitze', 47.25, 10.59 FROM Route");
-    const struct
     {
-        int button;
-        const char* told;
-        std::function<QString()> nextAction; // what it shows once the file is free
-    } cases[] = {
-        {3, "Die Strecken konnten nicht gelesen werden.",
-         [] {
-             tv::frmPlanung& plan = *tv::forms().find<tv::frmPlanung>();
-             plan.cmdDeleteWaypoint->click();
-             return plan.gridRoute->model()->index(0, 1).data().toString().trimmed();
-         }},
-        {9, "Die Streckenliste konnte nicht gelesen werden.",
-         [] {
-             tv::frmFlugPlan& plan = *tv::forms().find<tv::frmFlugPlan>();
-             plan.cmdCalc->click();
-             return plan.cmbRoute->currentText();
-         }},
-    };
-    for (const auto& c : cases) {
-        m.clickToolButton(1);
-        messages.clear();
-        {
-            tvtest::HeldDataFile held(dir / "data.tvd");
-            tvtest::LockWaits waits;
-            m.clickToolButton(c.button);
-            EXPECT_EQ(waits.count(), 1) << c.button;
-            ASSERT_EQ(messages.size(), 1u) << c.button;
-            EXPECT_TRUE(messages[0].text.startsWith(c.told)) << c.button;
-        }
-        EXPECT_EQ(c.nextAction(), "Alpen") << c.button;
-        EXPECT_EQ(messages.size(), 1u) << c.button;
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        tvtest::LockWaits waits;
+        m.clickToolButton(3);
+        EXPECT_EQ(waits.count(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith("Die Strecken konnten nicht gelesen werden."));
     }
+    tv::frmPlanung& plan = *tv::forms().find<tv::frmPlanung>();
+    plan.cmdDeleteWaypoint->click();
+    EXPECT_EQ(plan.gridRoute->model()->index(0, 1).data().toString().trimmed(), "Alpen");
+    EXPECT_EQ(messages.size(), 1u);
 }

@@ -44,7 +44,7 @@ public:
         return db->LastInsertId();
     }
 
-    // The rows of `table` whose `key` is `id`, as a window reading them now would show them.
+    // The rows of `table` whose `key` is `id`, as a window reading them now shows them.
     std::vector<tv::ShownRow> shown(const std::string& table, const std::string& key, int64_t id)
     {
         tv::Recordset rs;
@@ -53,10 +53,6 @@ public:
     }
     tv::ShownRow shownPoint(int64_t id) { return shown("GpsPoints", "id", id).at(0); }
     tv::ShownRow shownRoute(int64_t id) { return shown("Route", "RouteID", id).at(0); }
-    std::vector<tv::ShownRow> shownPoints(int64_t routeId)
-    {
-        return shown("GpsPoints", "RouteID", routeId);
-    }
 
     TempDir dir;
     std::shared_ptr<tv::Connection> db;

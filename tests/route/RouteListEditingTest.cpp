@@ -38,7 +38,8 @@ Strings pointList(tvtest::RouteData& data, int64_t routeId)
 // Deletes the route as a window that read it just now.
 std::optional<int64_t> deleteRoute(tvtest::RouteData& data, int64_t routeId)
 {
-    return tv::deleteRoute(*data.db, routeId, data.shownRoute(routeId), data.shownPoints(routeId));
+    return tv::deleteRoute(*data.db, routeId, data.shownRoute(routeId),
+                           data.shown("GpsPoints", "RouteID", routeId));
 }
 
 TEST(RouteInsert, NewRouteGoesDirectlyAfterTheCurrentOne)
@@ -104,7 +105,7 @@ TEST(RouteDelete, ARouteChangedSinceItWasReadIsRefusedWhole)
         const int64_t r = data.addRoute("A", 1);
         data.addPoint(r, 1, "P", 48, 11);
         const tv::ShownRow route = data.shownRoute(r);
-        const std::vector<tv::ShownRow> points = data.shownPoints(r);
+        const std::vector<tv::ShownRow> points = data.shown("GpsPoints", "RouteID", r);
         data.db->Execute(change);
         EXPECT_THROW(tv::deleteRoute(*data.db, r, route, points), tv::DbError) << change;
         EXPECT_EQ(routeList(data).size() + pointList(data, r).size(), 2u + (change[0] == 'I'));

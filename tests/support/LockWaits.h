@@ -1,8 +1,8 @@
 #pragma once
 
-// Counts the statements that began to wait for a data file held by another program, while
-// this lives; the wait is cut to a few milliseconds meanwhile. Make it after the HeldDataFile,
-// which cuts the wait to nothing (and so to no wait that could be counted).
+// Counts the statements that begin to wait for a data file held by another program while this
+// lives, the wait cut to a few milliseconds. Make it after the HeldDataFile (which cuts it to
+// no wait at all, which nothing counts).
 
 #include "platform/Connection.h"
 #include "platform/PilotAction.h"
@@ -13,7 +13,6 @@ class LockWaits
 {
 public:
     static constexpr int kWaitMs = 5;
-
     LockWaits() : waitMs_(tv::Connection::BusyWaitMs())
     {
         tv::Connection::SetBusyWaitMs(kWaitMs);
@@ -22,12 +21,11 @@ public:
     ~LockWaits()
     {
         tv::setLockWaitNotifier({});
-        if (tv::Connection::BusyWaitMs() == kWaitMs) // not set back by the other program
+        if (tv::Connection::BusyWaitMs() == kWaitMs) // the other program has not let go
             tv::Connection::SetBusyWaitMs(waitMs_);
     }
     LockWaits(const LockWaits&) = delete;
     LockWaits& operator=(const LockWaits&) = delete;
-
     int count() const { return count_; }
 
 private:
