@@ -277,4 +277,11 @@ PlanMessage boxesShowAnotherWaypointMessage(int16_t language)
             dataErrorTitle(language)};
 }
 
+PlanMessage noRouteMessage(int16_t language)
+{
+    return {german(language) ? QStringLiteral("Bitte zuerst eine Strecke anlegen.")
+                             : QStringLiteral("Please add a route first."),
+            QString()};
+}
+
 } // namespace tv

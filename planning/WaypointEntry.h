@@ -113,5 +113,7 @@ PlanMessage categoriesNotReadMessage(const DbError& error, int16_t language);
 PlanMessage pickedRouteNotReadMessage(const QString& kept, const DbError& error, int16_t language);
 // Change was pressed while the boxes hold another waypoint than the list's current one.
 PlanMessage boxesShowAnotherWaypointMessage(int16_t language);
+// Point "+" was pressed while the route list holds no route to add the waypoint to.
+PlanMessage noRouteMessage(int16_t language);
 
 } // namespace tv

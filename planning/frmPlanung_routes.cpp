@@ -184,7 +184,12 @@ void frmPlanung::cmdAddwaypoint_Click()
     point.name = QString::fromStdString(waypointsRS.Field("Name").toString());
     point.latDDMM = waypointsRS.Field("Lat").toDouble();
     point.lonDDMM = waypointsRS.Field("Long").toDouble();
-    showWrite(routes_.addPoint(point));
+    const PlanRoutes::Write result = routes_.addPoint(point);
+    if (result == PlanRoutes::Write::Nothing && MainConnection) {
+        const PlanMessage m = noRouteMessage(Language);
+        MsgBox(m.text, m.title);
+    }
+    showWrite(result);
 }
 
 void frmPlanung::cmdDeleteWaypoint_Click()

@@ -22,6 +22,8 @@ TEST_F(PlanWindowTest, FirstRouteThenAPointAtOnce)
     addAlps();
     addWaypoint("A", 47.1, 10.1);
     tv::frmPlanung& w = open();
+    w.cmdAddwaypoint_Click(); // no route yet: nothing to add to
+    EXPECT_EQ(lastMessage(), QStringLiteral("Bitte zuerst eine Strecke anlegen."));
     tv::setInputBoxHook([](const QString& prompt) {
         EXPECT_EQ(prompt, QStringLiteral("Neue Strecke"));
         return QStringLiteral("Alpen");
