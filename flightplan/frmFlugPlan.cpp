@@ -507,18 +507,26 @@ void frmFlugPlan::BuildFlightPlan()
 
         PlanInput input;
         try {
+            // The route as the box shows it: a file replaced or changed since the list was read
+            // may hold another route under its key.
+            MainConnection->RequireRow(
+                {"Route", {{"RouteID", Value(routeId)}, {"Name", *routeName}}});
             input.points = routePlanPoints(*MainConnection, routeId);
         } catch (const DbError& e) {
             // What the window shows belongs together: the route box goes back to the route of
             // the plan (or of its absence) shown, which stays as it was.
             showRouteOfPlan();
-            dataFileFailed(havePlan_ ? german("Die Strecke konnte nicht gelesen werden; der "
-                                              "angezeigte Flugplan bleibt unverändert.",
-                                              "The route could not be read; the flight plan "
-                                              "shown stays unchanged.")
-                                     : german("Die Strecke konnte nicht gelesen werden.",
-                                              "The route could not be read."),
+            const bool kept = havePlan_ && e.fault() != DataFault::Changed;
+            dataFileFailed(kept ? german("Die Strecke konnte nicht gelesen werden; der "
+                                         "angezeigte Flugplan bleibt unverändert.",
+                                         "The route could not be read; the flight plan "
+                                         "shown stays unchanged.")
+                                : german("Die Strecke konnte nicht gelesen werden.",
+                                         "The route could not be read."),
                            e);
+            // Not the route the box shows: the box and the plan show the file as it is now.
+            if (e.fault() == DataFault::Changed)
+                readRouteList();
             return;
         }
         shownRouteId_ = routeId;

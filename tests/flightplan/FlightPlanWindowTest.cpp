@@ -75,6 +75,29 @@ TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereA
     EXPECT_EQ(messages.back().text, "There is no route. Please add a route in plan mode first.");
 }
 
+// Another pilot's data.tvd is put in place while a plan is shown, another route under the key
+// shown: no plan is built from it under the name shown; the pilot is told, and the box and the
+// plan show the new file.
+TEST_F(FlightPlanWindow, AReplacedDataFileIsToldAndShownNotPlannedUnderTheNameShown)
+{
+    addRoute("Alpha", northbound());
+    tv::frmFlugPlan& w = open();
+    std::filesystem::copy_file(dir / "data.tvd", dir / "new.tvd");
+    {
+        tv::Connection other;
+        other.Open((dir / "new.tvd").string());
+        other.Execute("UPDATE Route SET Name = 'Bravo'");
+        other.Execute("UPDATE GpsPoints SET Name = 'B' || CAST(Nummer AS INTEGER)");
+    }
+    std::filesystem::rename(dir / "new.tvd", dir / "data.tvd");
+    w.cmdCalc->click();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages[0].text.endsWith(
+        "wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+    EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Bravo B2");
+    EXPECT_EQ(w.planRouteName(), "Bravo");
+}
+
 TEST_F(FlightPlanWindow, FirstLoadWritesTheDefaultEntryValues)
 {
     tv::frmFlugPlan& w = window();
