@@ -1,6 +1,9 @@
 #include "planning/CategoryAssign.h"
 
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
+
+#include <string>
 
 namespace tv {
 
@@ -25,17 +28,24 @@ std::unordered_map<int64_t, std::string> waypointCategories(Connection& db)
     return categories;
 }
 
-std::optional<size_t> assignCategory(Connection& db, const std::vector<int64_t>& pointIds,
+std::optional<size_t> assignCategory(Connection& db, const std::vector<ManagedWaypoint>& chosen,
                                      const std::string& category)
 {
     Connection::Transaction t(db);
     std::optional<size_t> missing;
-    for (size_t i = 0; i < pointIds.size(); ++i) {
-        if (db.Execute("UPDATE Waypoints SET Kategorie = ? WHERE PointID = ?",
-                       {category, pointIds[i]}) == 0) {
-            missing = i;
-            break;
-        }
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const ManagedWaypoint& w = chosen[i];
+        if (db.Execute("UPDATE Waypoints SET Kategorie = ? WHERE PointID = ? AND "
+                       "COALESCE(Name, '') = ? COLLATE BINARY",
+                       {category, w.pointId, w.name}) > 0)
+            continue;
+        Recordset same;
+        same.Open("SELECT 1 FROM Waypoints WHERE PointID = ?", db, {w.pointId});
+        if (same.RecordCount() > 0) // the guard rolls every write back
+            throw DbError("waypoint " + std::to_string(w.pointId) + " is no longer " + w.name, 0,
+                          DataFault::Changed, db.path());
+        missing = i;
+        break;
     }
     t.commit();
     return missing;

@@ -26,11 +26,13 @@ std::vector<ManagedWaypoint> waypointsByName(Connection& db);
 // The category of every waypoint, by PointID. Throws DbError.
 std::unordered_map<int64_t, std::string> waypointCategories(Connection& db);
 
-// Writes `category` into every waypoint of `pointIds`, in order, in one transaction. When a
-// waypoint is no longer in the table the writes before it are kept and its index in `pointIds`
-// is returned (the caller reports it); none when all were written. Throws DbError when the
-// database refuses a write (then nothing is written).
-std::optional<size_t> assignCategory(Connection& db, const std::vector<int64_t>& pointIds,
+// Writes `category` into every waypoint of `chosen` (as the manager shows them), in order, in
+// one transaction. When a waypoint is no longer in the table the writes before it are kept and
+// its index in `chosen` is returned (the caller reports it); none when all were written. Throws
+// DbError when the database refuses a write, and DbError (DataFault::Changed) when another
+// waypoint took one's PointID (the file was replaced or changed since it was read): then
+// nothing is written.
+std::optional<size_t> assignCategory(Connection& db, const std::vector<ManagedWaypoint>& chosen,
                                      const std::string& category);
 
 } // namespace tv

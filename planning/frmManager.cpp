@@ -122,12 +122,23 @@ void frmManager::SetLanguage()
 void frmManager::Form_Load()
 {
     SetLanguage();
+    fillWaypoints();
+}
+
+void frmManager::fillWaypoints()
+{
     if (!MainConnection)
         return;
+    {
+        const QSignalBlocker a(listWegpunkt), b(listKategorie);
+        listWegpunkt->clear();
+        listKategorie->clear();
+        cmbKategorie->clear();
+    }
     // When the data file fails, the lists show what could be read, and the pilot hears why.
     try {
-        for (const ManagedWaypoint& w : waypointsByName(*MainConnection)) {
-            pointIds_.push_back(w.pointId);
+        waypoints_ = waypointsByName(*MainConnection);
+        for (const ManagedWaypoint& w : waypoints_) {
             listWegpunkt->addItem(QString::fromStdString(w.name));
             listKategorie->addItem(QString::fromStdString(w.category));
         }
@@ -156,11 +167,11 @@ void frmManager::fillCategories()
         return;
     const QSignalBlocker block(listKategorie);
     guarded([this] {
-        // Row i stands for pointIds_[i]; a waypoint deleted meanwhile keeps its old line.
+        // Row i stands for waypoints_[i]; a waypoint deleted meanwhile keeps its old line.
         const std::unordered_map<int64_t, std::string> category =
             waypointCategories(*MainConnection);
-        for (size_t i = 0; i < pointIds_.size(); ++i) {
-            const auto it = category.find(pointIds_[i]);
+        for (size_t i = 0; i < waypoints_.size(); ++i) {
+            const auto it = category.find(waypoints_[i].pointId);
             if (it != category.end() && static_cast<int>(i) < listKategorie->count())
                 listKategorie->item(static_cast<int>(i))
                     ->setText(QString::fromStdString(it->second));
@@ -173,11 +184,11 @@ void frmManager::cmdZuweisen_Click()
     if (!MainConnection)
         return;
     const int current = listWegpunkt->currentRow();
-    std::vector<int64_t> chosen;
+    std::vector<ManagedWaypoint> chosen;
     std::vector<int> rows;
     for (int i = 0; i < listWegpunkt->count(); ++i) {
-        if (listWegpunkt->item(i)->isSelected() && static_cast<size_t>(i) < pointIds_.size()) {
-            chosen.push_back(pointIds_[static_cast<size_t>(i)]);
+        if (listWegpunkt->item(i)->isSelected() && static_cast<size_t>(i) < waypoints_.size()) {
+            chosen.push_back(waypoints_[static_cast<size_t>(i)]);
             rows.push_back(i);
         }
     }
@@ -198,6 +209,9 @@ void frmManager::cmdZuweisen_Click()
                                 : QStringLiteral("The category could not be saved."),
                              e),
                de ? QStringLiteral("Datenbankfehler") : QStringLiteral("Database error"));
+        // Not the waypoints that were read: the lists show the file as it is now.
+        if (e.fault() == DataFault::Changed)
+            fillWaypoints();
         return;
     }
     fillCategories();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/Forms.h"
+#include "planning/CategoryAssign.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,10 +39,12 @@ public:
     QLabel* Label3 = nullptr;
 
 private:
+    // The waypoint list and its categories as data.tvd holds them; told when it cannot be read.
+    void fillWaypoints();
     void fillCategories();
     void keepInStep(QListWidget* from, QListWidget* to);
 
-    std::vector<int64_t> pointIds_; // row i of both lists
+    std::vector<ManagedWaypoint> waypoints_; // row i of both lists, as read
 };
 
 } // namespace tv
