@@ -50,17 +50,18 @@ TEST(PlanRoutes, EveryVerbShowsWhatIsStoredWithTheRightRowCurrent)
          "R", "P1|P3|P4", "P3"},
         {"add W", [&](PlanRoutes& r) { return r.addPoint(w); }, false, Write::Stored, "R|S", "R",
          "P1|P2|W|P3|P4", "W"},
-        {"new route", [](PlanRoutes& r) { return r.newRoute("N"); }, false, Write::Stored,
-         "R|N|S", "N", "", "-"},
-        {"delete R", [](PlanRoutes& r) { return r.deleteRoute(); }, false, Write::Stored, "S",
-         "S", "Q1", "Q1"},
-        {"locked delete", [](PlanRoutes& r) { return r.deletePoint(); }, true, Write::Failed,
-         "R|S", "R", "P1|P2|P3|P4", "P2"},
+        {"new route", [](PlanRoutes& r) { return r.newRoute("N"); }, false, Write::Stored, "R|N|S",
+         "N", "", "-"},
+        {"delete R", [](PlanRoutes& r) { return r.deleteRoute(); }, false, Write::Stored, "S", "S",
+         "Q1", "Q1"},
+        {"locked delete", [](PlanRoutes& r) { return r.deletePoint(); }, true, Write::Failed, "R|S",
+         "R", "P1|P2|P3|P4", "P2"},
         {"locked add", [&](PlanRoutes& r) { return r.addPoint(w); }, true, Write::Failed, "R|S",
          "R", "P1|P2|P3|P4", "P2"},
-        {"locked route", [](PlanRoutes& r) { return r.deleteRoute(); }, true, Write::Failed,
-         "R|S", "R", "P1|P2|P3|P4", "P2"},
-        {"delete the last", [](PlanRoutes& r) {
+        {"locked route", [](PlanRoutes& r) { return r.deleteRoute(); }, true, Write::Failed, "R|S",
+         "R", "P1|P2|P3|P4", "P2"},
+        {"delete the last",
+         [](PlanRoutes& r) {
              r.points().MoveLast();
              return r.deletePoint();
          },
