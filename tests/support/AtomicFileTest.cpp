@@ -1,12 +1,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <optional>
 
 using tvtest::readFile;
 using tvtest::TempDir;
@@ -27,21 +30,44 @@ TEST(AtomicFileWrite, ReplacesOldContentAndLeavesNoTemporaryFile)
     EXPECT_EQ(entries, 1);
 }
 
-TEST(AtomicFileWrite, FailedWriteKeepsTheOldFile)
+// A write that fails keeps the old file and why it failed, for the message, until a write of
+// that file succeeds.
+TEST(AtomicFileWrite, AFailedWriteKeepsTheOldFileAndItsReason)
 {
-    if (::geteuid() == 0) {
-        // root writes into read-only folders; use a folder that does not exist instead
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        int error;
+        tv::DataFault fault;
+    };
+    const Case cases[] = {
+        {"disk full", "symbol.crm", ENOSPC, tv::DataFault::DiskFull},
+        {"read-only folder", "symbol.crm", EACCES, tv::DataFault::NoPermission},
+        {"missing folder", "Flugplan/Nord", ENOENT, tv::DataFault::Missing},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
-        EXPECT_FALSE(tv::writeFileAtomically(dir / "missing/sub.crm", "x"));
-        return;
+        const auto file = dir / c.file;
+        if (c.error != ENOENT)
+            writeFile(file, "2\r\n");
+        {
+            std::optional<tvtest::ReadOnlyFolder> readOnly;
+            if (c.error == EACCES)
+                readOnly.emplace(dir.path());
+            if (c.error == ENOSPC)
+                tv::failTemporaryFilesForTesting(ENOSPC);
+            EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n")) << c.what;
+            tv::failTemporaryFilesForTesting(0);
+        }
+        EXPECT_EQ(tv::lastWriteError(dir.path() / "." / c.file), c.error) << c.what;
+        EXPECT_EQ(tv::writeFault(tv::lastWriteError(file)), c.fault) << c.what;
+        if (c.error == ENOENT)
+            continue;
+        EXPECT_EQ(readFile(file), "2\r\n") << c.what;
+        ASSERT_TRUE(tv::writeFileAtomically(file, "1\r\n")) << c.what;
+        EXPECT_EQ(tv::lastWriteError(file), 0) << c.what;
     }
-    TempDir dir;
-    const auto file = dir / "symbol.crm";
-    writeFile(file, "2\r\n");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n"));
-    EXPECT_EQ(readFile(file), "2\r\n");
 }
 
 namespace {
