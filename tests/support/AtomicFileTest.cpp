@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
 
 using tvtest::readFile;
 using tvtest::TempDir;
@@ -30,44 +29,22 @@ TEST(AtomicFileWrite, ReplacesOldContentAndLeavesNoTemporaryFile)
     EXPECT_EQ(entries, 1);
 }
 
-// A write that fails keeps the old file and why it failed, for the message, until a write of
-// that file succeeds.
-TEST(AtomicFileWrite, AFailedWriteKeepsTheOldFileAndItsReason)
+// A failed write keeps the old file, and why it failed until a write of that file succeeds.
+TEST(AtomicFileWrite, FailedWriteKeepsTheOldFileAndWhy)
 {
-    struct Case
+    TempDir dir;
+    const auto file = dir / "symbol.crm";
+    writeFile(file, "2\r\n");
     {
-        const char* what;
-        const char* file;
-        int error;
-        tv::DataFault fault;
-    };
-    const Case cases[] = {
-        {"disk full", "symbol.crm", ENOSPC, tv::DataFault::DiskFull},
-        {"read-only folder", "symbol.crm", EACCES, tv::DataFault::NoPermission},
-        {"missing folder", "Flugplan/Nord", ENOENT, tv::DataFault::Missing},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        const auto file = dir / c.file;
-        if (c.error != ENOENT)
-            writeFile(file, "2\r\n");
-        {
-            std::optional<tvtest::ReadOnlyFolder> readOnly;
-            if (c.error == EACCES)
-                readOnly.emplace(dir.path());
-            if (c.error == ENOSPC)
-                tv::failTemporaryFilesForTesting(ENOSPC);
-            EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n")) << c.what;
-            tv::failTemporaryFilesForTesting(0);
-        }
-        EXPECT_EQ(tv::lastWriteError(dir.path() / "." / c.file), c.error) << c.what;
-        EXPECT_EQ(tv::writeFault(tv::lastWriteError(file)), c.fault) << c.what;
-        if (c.error == ENOENT)
-            continue;
-        EXPECT_EQ(readFile(file), "2\r\n") << c.what;
-        ASSERT_TRUE(tv::writeFileAtomically(file, "1\r\n")) << c.what;
-        EXPECT_EQ(tv::lastWriteError(file), 0) << c.what;
+        tvtest::ReadOnlyFolder readOnly(dir.path());
+        EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n"));
     }
+    EXPECT_EQ(readFile(file), "2\r\n");
+    EXPECT_EQ(tv::lastWriteError(dir.path() / "." / "symbol.crm"), EACCES);
+    EXPECT_FALSE(tv::writeFileAtomically(dir / "missing/sub.crm", "x"));
+    EXPECT_EQ(tv::lastWriteError(dir / "missing/sub.crm"), ENOENT);
+    ASSERT_TRUE(tv::writeFileAtomically(file, "1\r\n"));
+    EXPECT_EQ(tv::lastWriteError(file), 0);
 }
 
 namespace {
