@@ -1,5 +1,7 @@
 #include "core/UnsavedFile.h"
 
+#include "core/DataFileFault.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <mutex>
@@ -31,13 +33,22 @@ std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, in
             return std::nullopt;
     }
     const std::string path = file.string();
+    std::string why = unsavedReason(file, language);
+    if (!why.empty())
+        why.insert(0, "\n\n");
     if (language == 0)
         return UnsavedNotice{"Die Änderung konnte nicht in der Datei " + path +
-                                 " gespeichert werden. Sie gilt nur bis zum Programmende.",
+                                 " gespeichert werden. Sie gilt nur bis zum Programmende." + why,
                              "Nicht gespeichert"};
     return UnsavedNotice{"The change could not be saved in the file " + path +
-                             ". It applies only until the program ends.",
+                             ". It applies only until the program ends." + why,
                          "Not saved"};
+}
+
+std::string unsavedReason(const std::filesystem::path& file, int language)
+{
+    const int error = lastWriteError(file);
+    return error == 0 ? std::string() : dataFaultText(writeFault(error), file.string(), language);
 }
 
 void passOverUnsaved(const std::filesystem::path& file, const char* why, std::source_location where)

@@ -21,8 +21,15 @@ struct UnsavedNotice
 
 // The message for a failed save of `file` in `language` (0 German, else English), "Die Änderung
 // konnte nicht in der Datei <file> gespeichert werden. Sie gilt nur bis zum Programmende." /
-// "Nicht gespeichert"; empty when this file's failure was told before in this session.
+// "Nicht gespeichert", a blank line and the reason (unsavedReason); empty when this file's
+// failure was told before in this session.
 std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, int language);
+
+// Why the last save of `file` failed, worded as for a data file (core/DataFileFault.h): "Der
+// Datenträger der Datei <file> ist voll." / "The file <file> or its folder is read-only (no
+// permission)."; empty when no failure of it is known (platform/AtomicFile.h: lastWriteError).
+// A window's message about a file it could not save puts this under its own sentence.
+std::string unsavedReason(const std::filesystem::path& file, int language);
 
 // For a save whose failure the program passes over on purpose (a settings file repaired with
 // its defaults at start): logged at debug level with `why`, nothing shown.

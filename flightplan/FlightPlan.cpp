@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "core/SafeFileName.h"
+#include "platform/AtomicFile.h"
 #include "platform/DbError.h"
 #include "route/RouteData.h"
 
@@ -328,8 +329,10 @@ PlanSave saveFlightPlan(Recordset& plan, const std::filesystem::path& file)
         return PlanSave::NameTooLong;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec)
+    if (ec) {
+        noteWriteError(file, ec.value()); // for the message: why the plan was not saved
         return PlanSave::Failed;
+    }
     try {
         plan.Save(file);
         return PlanSave::Saved;

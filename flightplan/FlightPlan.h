@@ -120,7 +120,8 @@ std::optional<std::filesystem::path> setDamagedPlanAside(const std::filesystem::
 
 // Writes the plan to its file through a temporary file, creating the Flugplan folder when it
 // is missing. Unless Saved, the old file is kept; NameTooLong: the file name (the route's name)
-// has more bytes than a file name may have (core/SafeFileName.h), nothing was tried.
+// has more bytes than a file name may have (core/SafeFileName.h), nothing was tried. Why a
+// Failed save failed is kept for the file (platform/AtomicFile.h: lastWriteError).
 enum class PlanSave { Saved, NameTooLong, Failed };
 PlanSave saveFlightPlan(Recordset& plan, const std::filesystem::path& file);
 

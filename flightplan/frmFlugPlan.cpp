@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/SafeFileName.h"
 #include "core/SettingsFile.h"
+#include "core/UnsavedFile.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
 #include "core/forms/RecordsetGridModel.h"
@@ -97,6 +98,14 @@ void paintBox(QLineEdit* box, QColor colour)
 QString german(const char* de, const char* en)
 {
     return QString::fromUtf8(Language == 0 ? de : en);
+}
+
+// `first`, the file that could not be written, a blank line and why (core/UnsavedFile.h).
+QString unwritten(const QString& first, const std::filesystem::path& file)
+{
+    const std::string why = unsavedReason(file, Language);
+    return first + QString::fromStdString(file.string()) +
+           (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why));
 }
 
 } // namespace
@@ -263,9 +272,9 @@ void frmFlugPlan::LoadFlightPlanDefaults()
             out.writeText(texts[i]);
         }
         if (!out.save(path))
-            MsgBox(german("Die Datei konnte nicht geschrieben werden:\n",
-                          "The file could not be written:\n") +
-                       QString::fromStdString(path.string()),
+            MsgBox(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
+                                    "The file could not be written:\n"),
+                             path),
                    german("Datenfehler", "Data error"), MsgButtons::Ok, this);
     }
     const auto b = boxes();
@@ -354,9 +363,9 @@ void frmFlugPlan::saveEntryValues()
         out.writeText(box->text().toStdString());
     const auto path = programFolder() / "fplan.crm";
     if (!out.save(path))
-        MsgBox(german("Die Datei konnte nicht geschrieben werden:\n",
-                      "The file could not be written:\n") +
-                   QString::fromStdString(path.string()),
+        MsgBox(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
+                                "The file could not be written:\n"),
+                         path),
                german("Datenfehler", "Data error"), MsgButtons::Ok, this);
 }
 
@@ -433,9 +442,10 @@ void frmFlugPlan::SaveFlightPlan()
                        QStringLiteral("."),
                    german("Datenfehler", "Data error"), MsgButtons::Ok, this);
     } else if (saved == PlanSave::Failed) {
-        MsgBox(german("Der Flugplan konnte nicht gespeichert werden; die alte Datei bleibt:\n",
-                      "The flight plan could not be saved; the old file is kept:\n") +
-                   QString::fromStdString(file.string()),
+        MsgBox(unwritten(german("Der Flugplan konnte nicht gespeichert werden; die alte Datei "
+                                "bleibt:\n",
+                                "The flight plan could not be saved; the old file is kept:\n"),
+                         file),
                german("Datenfehler", "Data error"), MsgButtons::Ok, this);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/GeoMath.h"
 #include "core/NameLength.h"
 #include "core/SafeFileName.h"
+#include "platform/AtomicFile.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
@@ -104,6 +105,13 @@ constexpr std::size_t kNameCharacters = 48;
 constexpr std::size_t kPathCharacters = 72;
 
 constexpr std::string_view kRouteFileSuffix = ".tvr";
+
+// The route file that could not be written (the errno of the failed step), told as a data
+// file's fault: the disk is full, the folder read-only, ...
+DbError unwritten(const RouteExportResult& result, int error)
+{
+    return DbError(result.reason, 0, writeFault(error), result.file.string());
+}
 
 } // namespace
 
@@ -242,9 +250,18 @@ RouteExportResult exportRoute(Connection& db, const RouteChoice& route,
         if (ec) {
             result.reason =
                 "cannot make " + routeFolder(programFolder).string() + ": " + ec.message();
+            result.dataFault = unwritten(result, ec.value());
             return result;
         }
-        points.Save(result.file);
+        try {
+            points.Save(result.file);
+        } catch (const RowsetTooLarge&) {
+            throw;
+        } catch (const DbError& e) {
+            result.reason = e.what();
+            result.dataFault = unwritten(result, lastWriteError(result.file));
+            return result;
+        }
         result.status = RouteExportStatus::Saved;
     } catch (const RowsetTooLarge& e) {
         result.status = RouteExportStatus::TooLarge;

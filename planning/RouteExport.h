@@ -101,8 +101,9 @@ struct RouteExportResult
     std::filesystem::path file; // the route file (also when writing it failed)
     RoutePointFault point;      // with BadPoint: the first point at fault
     std::string reason;         // why it failed, for the log
-    // WriteFailed because the data file failed while its points were read (held by another
-    // program, ...): the failure, for core/DataFileFault.h.
+    // WriteFailed: the file that failed and why, for core/DataFileFault.h. The data file when
+    // it failed while the points were read (held by another program, ...); the route file when
+    // it could not be written (the disk full, the folder read-only, ...).
     std::optional<DbError> dataFault;
 };
 

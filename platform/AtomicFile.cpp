@@ -2,10 +2,13 @@
 
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,22 @@ constexpr std::string_view kTempMark = ".tvsave-";
 constexpr size_t kTempRandomChars = 6;
 constexpr std::string_view kTempAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::atomic<int> failingTemporaryFiles{0};
+
+// The errno of the last failed save of each path (lastWriteError); a path leaves when its save
+// succeeds, so this holds only the files that fail now.
+struct WriteErrors
+{
+    std::mutex lock;
+    std::map<std::filesystem::path, int> byPath;
+};
+
+WriteErrors& writeErrors()
+{
+    static WriteErrors errors;
+    return errors;
+}
 
 bool isTemporaryName(const std::string& name)
 {
@@ -89,6 +108,10 @@ int removeStale(const std::filesystem::path& folder, std::chrono::seconds minimu
 int createTemporary(const std::filesystem::path& path, std::string& tempPath)
 {
     const std::filesystem::path folder = folderOf(path);
+    if (const int error = failingTemporaryFiles.load()) {
+        errno = error;
+        return -1;
+    }
     removeStale(folder, kStaleTemporaryAge, temporaryStem(path.filename().string()));
     std::random_device rd;
     std::uniform_int_distribution<size_t> pick(0, kTempAlphabet.size() - 1);
@@ -141,9 +164,10 @@ bool AtomicFileWriter::open(const std::filesystem::path& path)
     abort();
     error_ = 0;
     path_ = path;
+    noteWriteError(path_, 0);
     fd_ = createTemporary(path, tmp_);
     if (fd_ < 0) {
-        error_ = errno != 0 ? errno : EIO;
+        fail(errno);
         tmp_.clear();
         return false;
     }
@@ -154,8 +178,10 @@ bool AtomicFileWriter::open(const std::filesystem::path& path)
 
 void AtomicFileWriter::fail(int error)
 {
-    if (error_ == 0)
-        error_ = error != 0 ? error : EIO;
+    if (error_ != 0)
+        return;
+    error_ = error != 0 ? error : EIO;
+    noteWriteError(path_, error_);
 }
 
 bool AtomicFileWriter::flushBuffer()
@@ -236,6 +262,52 @@ void AtomicFileWriter::abort()
 int createTemporaryFile(const std::filesystem::path& path, std::string& tempPath)
 {
     return createTemporary(path, tempPath);
+}
+
+int lastWriteError(const std::filesystem::path& path)
+{
+    WriteErrors& e = writeErrors();
+    const std::lock_guard<std::mutex> guard(e.lock);
+    const auto it = e.byPath.find(path.lexically_normal());
+    return it == e.byPath.end() ? 0 : it->second;
+}
+
+void noteWriteError(const std::filesystem::path& path, int error)
+{
+    WriteErrors& e = writeErrors();
+    const std::lock_guard<std::mutex> guard(e.lock);
+    if (error == 0)
+        e.byPath.erase(path.lexically_normal());
+    else
+        e.byPath[path.lexically_normal()] = error;
+}
+
+DataFault writeFault(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DataFault::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return DataFault::NoPermission;
+    case EIO:
+        return DataFault::DiskError;
+    case ENOENT:
+    case ENOTDIR:
+        return DataFault::Missing;
+    case ENOMEM:
+        return DataFault::OutOfMemory;
+    default:
+        return DataFault::None;
+    }
+}
+
+void failTemporaryFilesForTesting(int error)
+{
+    failingTemporaryFiles.store(error);
 }
 
 int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds minimumAge)

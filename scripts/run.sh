@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the demo program folder build/program (keeping the
-# data of an earlier run), connects a simulated GPS on COM1 that flies the demo route, and
-# starts the program from that folder.
+# Checks what the program needs (scripts/install-deps.sh: root only when something is missing),
+# builds, prepares the demo program folder build/program (keeping the data of an earlier run),
+# connects a simulated GPS on COM1 that flies the demo route, and starts the program from that
+# folder as the user who runs this.
 #
 #   bash scripts/run.sh                  the demo flight at 100 kt
 #   DEMO_SPEED=250 bash scripts/run.sh   faster

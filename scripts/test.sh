@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Checks what the tests need (scripts/install-deps.sh: root only when something is missing),
+# builds and runs every test.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  address + undefined-behaviour sanitizer build in build-asan/
 set -euo pipefail

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/NumberFormat.h"
+#include "core/UnsavedFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
@@ -284,8 +285,11 @@ QString gpxLeftOutMessage(const GpxLeftOut& leftOut, int language)
 
 QString gpxWriteFailedMessage(const QString& file, int language)
 {
-    return language == 0 ? QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(file)
-                         : QStringLiteral("The file %1 could not be written.").arg(file);
+    const std::string why = unsavedReason(file.toStdString(), language);
+    return (language == 0 ? QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
+                          : QStringLiteral("The file %1 could not be written."))
+               .arg(file) +
+           (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why));
 }
 
 } // namespace tv

@@ -68,7 +68,8 @@ int saveGpxFile(const std::filesystem::path& file, Recordset& points, GpxKind ki
 // empty when none was left out.
 QString gpxLeftOutMessage(const GpxLeftOut& leftOut, int language);
 
-// "Die Datei … konnte nicht geschrieben werden." naming the file, by Language.
+// "Die Datei … konnte nicht geschrieben werden." naming the file, by Language, and why its last
+// save failed (core/UnsavedFile.h: unsavedReason).
 QString gpxWriteFailedMessage(const QString& file, int language);
 
 } // namespace tv

@@ -21,9 +21,23 @@ namespace {
 // as the connection waits for a lock (Connection::BusyWaitMs).
 constexpr int kBusyStepMs = 50;
 
-std::string why(int error)
+// The backup could not be written: told as the backup file's fault (the disk is full, the
+// folder read-only, ...), with the errno of the failed step.
+[[noreturn]] void unwritten(const std::string& what, int error, const std::filesystem::path& backup)
 {
-    return std::strerror(error);
+    throw DbError(what + ": " + std::strerror(error), 0, writeFault(error), backup.string());
+}
+
+// A failed step of the copy into the temporary file: the disk full or failing, or no database
+// could be made there.
+[[noreturn]] void copyFailed(const std::string& what, sqlite3* dest, int rc,
+                             const std::filesystem::path& backup)
+{
+    const int error = sqlite3_system_errno(dest);
+    const DataFault fault = (rc & 0xFF) == SQLITE_FULL ? DataFault::DiskFull
+                            : error != 0               ? writeFault(error)
+                                                       : DataFault::DiskError;
+    throw DbError(what + ": " + sqlite3_errstr(rc), rc & 0xFF, fault, backup.string());
 }
 
 // The temporary copy: removed with its journal unless it was renamed into place.
@@ -36,8 +50,7 @@ public:
         if (fd_ < 0) {
             const int error = errno;
             path_.clear();
-            throw DbError("cannot create a temporary file beside " + backup.string() + ": " +
-                          why(error));
+            unwritten("cannot create a temporary file beside " + backup.string(), error, backup);
         }
     }
     ~TempCopy()
@@ -60,20 +73,14 @@ public:
     {
         struct stat old = {};
         const bool replaces = ::stat(backup.c_str(), &old) == 0;
-        if ((replaces && ::fchmod(fd_, old.st_mode & 07777) != 0) || ::fsync(fd_) != 0) {
-            const int error = errno;
-            throw DbError("cannot write " + path_ + ": " + why(error));
-        }
+        if ((replaces && ::fchmod(fd_, old.st_mode & 07777) != 0) || ::fsync(fd_) != 0)
+            unwritten("cannot write " + path_, errno, backup);
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) {
-            const int error = errno;
-            throw DbError("cannot write " + path_ + ": " + why(error));
-        }
-        if (std::rename(path_.c_str(), backup.c_str()) != 0) {
-            const int error = errno;
-            throw DbError("cannot rename " + path_ + " to " + backup.string() + ": " + why(error));
-        }
+        if (::close(fd) != 0)
+            unwritten("cannot write " + path_, errno, backup);
+        if (std::rename(path_.c_str(), backup.c_str()) != 0)
+            unwritten("cannot rename " + path_ + " to " + backup.string(), errno, backup);
         path_.clear();
         // The rename itself is on disk once the folder is synced.
         const std::filesystem::path folder =
@@ -106,10 +113,10 @@ void backupTrackDb(Connection& from, const std::filesystem::path& backup)
     TempCopy copy(backup);
     {
         Destination dest;
-        if (sqlite3_open_v2(copy.path().c_str(), &dest.db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            throw DbError("cannot open " + copy.path() + ": " +
-                          (dest.db != nullptr ? sqlite3_errmsg(dest.db) : "out of memory"));
+        const int opened =
+            sqlite3_open_v2(copy.path().c_str(), &dest.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (opened != SQLITE_OK)
+            copyFailed("cannot open " + copy.path(), dest.db, opened, backup);
         sqlite3_backup* job = sqlite3_backup_init(dest.db, "main", from.handle(), "main");
         if (job == nullptr)
             throw DbError("cannot start the copy of " + from.path() + ": " +
@@ -130,12 +137,20 @@ void backupTrackDb(Connection& from, const std::filesystem::path& backup)
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw DbError("cannot copy " + from.path() + ": " + sqlite3_errstr(rc), rc,
                           DataFault::Locked, from.path());
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+            const int code = sqlite3_extended_errcode(dest.db);
+            copyFailed("cannot copy " + from.path() + " to " + copy.path(), dest.db,
+                       (code & 0xFF) == primary ? code : rc, backup);
+        }
         if (rc != SQLITE_DONE)
             throw DbError("cannot copy " + from.path() + ": " + sqlite3_errstr(rc));
         if (sqlite3_errcode(dest.db) != SQLITE_OK)
-            throw DbError("cannot copy " + from.path() + ": " + sqlite3_errmsg(dest.db));
+            copyFailed("cannot copy " + from.path() + " to " + copy.path(), dest.db,
+                       sqlite3_extended_errcode(dest.db), backup);
         if (sqlite3_close(dest.db) != SQLITE_OK)
-            throw DbError("cannot close " + copy.path() + ": " + sqlite3_errmsg(dest.db));
+            copyFailed("cannot close " + copy.path(), dest.db, sqlite3_extended_errcode(dest.db),
+                       backup);
         dest.db = nullptr;
     }
     copy.commit(backup);

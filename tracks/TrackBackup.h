@@ -11,7 +11,8 @@ class Connection;
 // recorder, has the file open. The copy is written to a temporary file beside `backup`, synced
 // to disk and then renamed over `backup`: a failed backup leaves the previous `backup` as it was
 // and no temporary file. A replaced backup keeps its mode, a new one gets 0666 less the umask.
-// Throws DbError naming what failed.
+// Throws DbError naming what failed; when the backup itself cannot be written (the disk full,
+// the folder read-only, ...), its fault() says why and its file() is `backup`.
 void backupTrackDb(Connection& from, const std::filesystem::path& backup);
 
 } // namespace tv

@@ -145,8 +145,9 @@ TEST_F(MainFrameStart, AMainDataFileHeldOrReadOnlyAtStartSaysSoAndNamesTheFile)
                                         file + " wird von einem anderen Programm gesperrt.");
         EXPECT_TRUE(endedWith);
     }
-    // Read-only for the user (who is not root): the data show, the pilot is told once, and
-    // once the file may be written a change is stored without a restart.
+    // Read-only for the user (who is not root; a test run as root is another user here, and a
+    // test run as its owner takes the owner's right to write away): the data show, the pilot is
+    // told once, and once the file may be written a change is stored without a restart.
     TearDown();
     SetUp();
     messages.clear();
@@ -155,8 +156,10 @@ TEST_F(MainFrameStart, AMainDataFileHeldOrReadOnlyAtStartSaysSoAndNamesTheFile)
     fs::permissions(dir.path(), fs::perms::all);
     for (const char* name : {"track.tvd", "Luftraum.tvd", "tvdata.tvd"})
         fs::permissions(dir / name, fs::perms::all);
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(dir / "data.tvd",
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+                    readOnly | (::geteuid() == 0 ? fs::perms::owner_write : fs::perms::none));
     tvtest::Unprivileged user;
     if (!user.active())
         GTEST_SKIP() << "cannot run as another user here";
@@ -169,6 +172,7 @@ TEST_F(MainFrameStart, AMainDataFileHeldOrReadOnlyAtStartSaysSoAndNamesTheFile)
                                     "be written again.");
     EXPECT_FALSE(endedWith);
     user.end();
+    fs::permissions(dir / "data.tvd", readOnly | fs::perms::owner_write);
     EXPECT_NO_THROW(tv::MainConnection->Execute("DELETE FROM Waypoints"));
 }
 

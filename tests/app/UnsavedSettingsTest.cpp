@@ -15,7 +15,7 @@ using UnsavedSettings = tvtest::WindowTestBase;
 
 // Every settings writer where its file cannot be written (a folder stands in its place, which
 // stops root as well as anyone else): the writer says so, the pilot hears of it once in the
-// session, naming the file, in the window's language.
+// session, naming the file and why, in the window's language.
 TEST_F(UnsavedSettings, EachWriterThatCannotWriteItsFileIsToldOnceNamingTheFile)
 {
     namespace fs = std::filesystem;
@@ -66,6 +66,11 @@ TEST_F(UnsavedSettings, EachWriterThatCannotWriteItsFileIsToldOnceNamingTheFile)
         for (size_t i = 0; i < std::size(writers); ++i) {
             const QString path = QString::fromStdString((folder / writers[i].file).string());
             EXPECT_TRUE(messages[i].text.contains(path)) << messages[i].text.toStdString();
+            // and why: no file can be renamed over a folder
+            EXPECT_TRUE(messages[i].text.endsWith(
+                "\n\n" + (language == 0 ? "Die Datei " + path + " meldet einen Fehler."
+                                        : "The file " + path + " reported an error.")))
+                << messages[i].text.toStdString();
             EXPECT_EQ(messages[i].title, language == 0 ? "Nicht gespeichert" : "Not saved");
         }
     }

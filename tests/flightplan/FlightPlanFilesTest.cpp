@@ -1,10 +1,12 @@
 #include "FlightPlanFixture.h"
 
+#include "platform/AtomicFile.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace fplantest {
@@ -228,7 +230,9 @@ TEST_F(FlightPlanFiles, ADamagedPlanThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_EQ(planFile("Nord"), "<xml");
 }
 
-TEST_F(FlightPlanFiles, ReadOnlyFolderGivesAMessageAndKeepsTheOldFile)
+// The plan and fplan.crm cannot be written: each message names its file and why, in the
+// window's language, and the old plan stays.
+TEST_F(FlightPlanFiles, UnwritableFilesAreToldWithTheirReasonAndTheOldPlanStays)
 {
     addRoute("Nord", northbound());
     tv::frmFlugPlan& w = open();
@@ -236,16 +240,37 @@ TEST_F(FlightPlanFiles, ReadOnlyFolderGivesAMessageAndKeepsTheOldFile)
     const std::string old = planFile("Nord");
     setBoxes({"0", "20", "90", "0", "0"});
     w.cmdCalc->click();
-    messages.clear();
+    const std::string plan = (dir / "Flugplan" / "Nord").string();
+    const std::string boxes = (dir / "fplan.crm").string();
 
-    {
-        tvtest::ReadOnlyFolder readOnly(dir / "Flugplan");
-        w.Form_Unload();
-    }
-    const QString path = QString::fromStdString((dir / "Flugplan" / "Nord").string());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages.front().text.contains(path)) << messages.front().text.toStdString();
+    messages.clear();
+    tv::Language = 0;
+    tv::failTemporaryFilesForTesting(ENOSPC);
+    w.Form_Deactivate();
+    tv::failTemporaryFilesForTesting(0);
     EXPECT_EQ(planFile("Nord"), old);
+
+    // The Flugplan folder is gone and the program folder read-only: no folder can be made.
+    fs::remove_all(dir / "Flugplan");
+    w.cmdCalc->click();
+    tv::Language = 1;
+    {
+        tvtest::ReadOnlyFolder readOnly(dir.path());
+        w.Form_Deactivate();
+    }
+    const std::vector<std::string> told = {
+        "Der Flugplan konnte nicht gespeichert werden; die alte Datei bleibt:\n" + plan +
+            "\n\nDer Datenträger der Datei " + plan + " ist voll.",
+        "Die Datei konnte nicht geschrieben werden:\n" + boxes + "\n\nDer Datenträger der Datei " +
+            boxes + " ist voll.",
+        "The flight plan could not be saved; the old file is kept:\n" + plan + "\n\nThe file " +
+            plan + " or its folder is read-only (no permission).",
+        "The file could not be written:\n" + boxes + "\n\nThe file " + boxes +
+            " or its folder is read-only (no permission).",
+    };
+    ASSERT_EQ(messages.size(), told.size());
+    for (std::size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(messages[i].text.toStdString(), told[i]);
 }
 
 } // namespace

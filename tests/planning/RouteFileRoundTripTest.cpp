@@ -1,15 +1,18 @@
 #include "ImportFixture.h"
 
-#include "core/Unprivileged.h"
 #include "planning/RouteExport.h"
 #include "planning/RouteImport.h"
+#include "platform/AtomicFile.h"
 #include "platform/Recordset.h"
 #include "platform/RowsetXml.h"
 #include "support/HeldDataFile.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 using importtest::ProgramFolder;
 using tv::FieldType;
@@ -261,20 +264,31 @@ TEST_F(RouteFileRoundTrip, RouteFolderInTheWayShowsTheErrorNamingTheRoute)
     EXPECT_NE(en.text.find("Alpen"), std::string::npos);
 }
 
-TEST_F(RouteFileRoundTrip, UnwritableRouteFolderKeepsTheOldFile)
+// A route file that cannot be written: the message names it and why, and the old file stays.
+TEST_F(RouteFileRoundTrip, AnUnwritableRouteFileIsToldWithItsReasonAndTheOldFileStays)
 {
     const auto file = exportAlpen();
     const std::string before = tvtest::readFile(file);
     from.mainSql("UPDATE GpsPoints SET Name = 'geändert'");
-    const auto outcome = coretest::runWithReadOnlyFolder(from / "Route", [&] {
-        tv::Connection db;
-        db.Open((from / "data.tvd").string());
-        return tv::exportRoute(db, {7, "Alpen"}, from.path()).status == RouteExportStatus::Saved;
-    });
-    if (outcome == coretest::Outcome::CannotTest)
-        GTEST_SKIP() << "cannot take write permission away here";
-    EXPECT_EQ(outcome, coretest::Outcome::Failed);
-    EXPECT_EQ(tvtest::readFile(file), before);
+    for (const bool diskFull : {true, false}) {
+        tv::RouteExportResult r;
+        {
+            std::optional<tvtest::ReadOnlyFolder> readOnly;
+            if (diskFull)
+                tv::failTemporaryFilesForTesting(ENOSPC);
+            else
+                readOnly.emplace(from / "Route");
+            r = tv::exportRoute(from.data, {7, "Alpen"}, from.path());
+            tv::failTemporaryFilesForTesting(0);
+        }
+        const std::string text = tv::routeExportMessage(r, "Alpen", diskFull ? 0 : 1).text;
+        EXPECT_TRUE(text.ends_with(
+            diskFull
+                ? "\n\nDer Datenträger der Datei " + file.string() + " ist voll."
+                : "\n\nThe file " + file.string() + " or its folder is read-only (no permission)."))
+            << text;
+        EXPECT_EQ(tvtest::readFile(file), before);
+    }
 }
 
 // The route "Alpen" holding one point per name, in this order.

@@ -1,11 +1,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 using tvtest::readFile;
@@ -27,21 +29,22 @@ TEST(AtomicFileWrite, ReplacesOldContentAndLeavesNoTemporaryFile)
     EXPECT_EQ(entries, 1);
 }
 
-TEST(AtomicFileWrite, FailedWriteKeepsTheOldFile)
+// A failed write keeps the old file, and why it failed until a write of that file succeeds.
+TEST(AtomicFileWrite, FailedWriteKeepsTheOldFileAndWhy)
 {
-    if (::geteuid() == 0) {
-        // root writes into read-only folders; use a folder that does not exist instead
-        TempDir dir;
-        EXPECT_FALSE(tv::writeFileAtomically(dir / "missing/sub.crm", "x"));
-        return;
-    }
     TempDir dir;
     const auto file = dir / "symbol.crm";
     writeFile(file, "2\r\n");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n"));
+    {
+        tvtest::ReadOnlyFolder readOnly(dir.path());
+        EXPECT_FALSE(tv::writeFileAtomically(file, "1\r\n"));
+    }
     EXPECT_EQ(readFile(file), "2\r\n");
+    EXPECT_EQ(tv::lastWriteError(dir.path() / "." / "symbol.crm"), EACCES);
+    EXPECT_FALSE(tv::writeFileAtomically(dir / "missing/sub.crm", "x"));
+    EXPECT_EQ(tv::lastWriteError(dir / "missing/sub.crm"), ENOENT);
+    ASSERT_TRUE(tv::writeFileAtomically(file, "1\r\n"));
+    EXPECT_EQ(tv::lastWriteError(file), 0);
 }
 
 namespace {

@@ -6,7 +6,12 @@
 #include "tracks/TrackBackup.h"
 #include "tracks/TrackList.h"
 
+#include "platform/AtomicFile.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <ios>
 #include <optional>
 #include <sys/stat.h>
@@ -144,21 +149,47 @@ TEST_F(TrackDeletion, NewTracksNeverTakeTheNumberOfADeletedOne)
     EXPECT_EQ(listed(), (std::vector<std::string>{"3", "5", "8"}));
 }
 
-TEST_F(TrackDeletion, AnUnwritableBackupShowsTheMessageAndDeletesNothing)
+// The backup cannot be written: the message names track.bak and why, in the window's language,
+// and nothing is deleted.
+TEST_F(TrackDeletion, AnUnwritableBackupIsToldWithItsReasonAndDeletesNothing)
 {
-    // A folder named track.bak: no file can be renamed over it.
-    std::filesystem::create_directories(dir / "track.bak" / "inside");
-    tv::Language = 1;
-    clickTrack(0);
-    answer = tv::MsgResult::Yes;
-    window().cmdDelete_Click();
+    const std::string bak = (dir / "track.bak").string();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fail; // called in the scope of the delete
+        int language;
+        std::string reason;
+    };
+    std::optional<tvtest::ReadOnlyFolder> readOnly;
+    const Case cases[] = {
+        {"disk full", [] { tv::failTemporaryFilesForTesting(ENOSPC); }, 0,
+         "Der Datenträger der Datei " + bak + " ist voll."},
+        {"read-only folder", [&] { readOnly.emplace(dir.path()); }, 1,
+         "The file " + bak + " or its folder is read-only (no permission)."},
+        {"a folder named track.bak: no file can be renamed over it",
+         [&] { fs::create_directories(dir / "track.bak" / "inside"); }, 1,
+         "The file " + bak + " reported an error."},
+    };
+    for (const Case& c : cases) {
+        tv::Language = static_cast<int16_t>(c.language);
+        closeAllWindows();
+        messages.clear();
+        clickTrack(0);
+        answer = tv::MsgResult::Yes;
+        c.fail();
+        window().cmdDelete_Click();
+        tv::failTemporaryFilesForTesting(0);
+        readOnly.reset();
 
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, tv::backupFailedMessage(1));
-    EXPECT_EQ(listed(), all_);
-    EXPECT_EQ(pointTracks(), allPoints_);
-    EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false}));
-    EXPECT_TRUE(strayFiles().empty());
+        ASSERT_EQ(messages.size(), 2u) << c.what;
+        EXPECT_EQ(messages[1].text,
+                  tv::backupFailedMessage(c.language) + "\n\n" + QString::fromStdString(c.reason));
+        EXPECT_EQ(listed(), all_) << c.what;
+        EXPECT_EQ(pointTracks(), allPoints_) << c.what;
+        EXPECT_EQ(ticks(), (std::vector<bool>{true, false, false})) << c.what;
+        EXPECT_TRUE(strayFiles().empty()) << c.what;
+    }
 }
 
 TEST_F(TrackDeletion, AFailureInTheSecondDeleteRollsBothBack)

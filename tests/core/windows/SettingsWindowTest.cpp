@@ -597,10 +597,15 @@ TEST_F(FailedSaves, LanguageAndSymbolClicksSayTheFileWasNotSavedOncePerSession)
     EXPECT_EQ(file("symbol.crm"), "1\r\n");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, "Die Änderung konnte nicht in der Datei " + pathOf("symbol.crm") +
-                                    " gespeichert werden. Sie gilt nur bis zum Programmende.");
+                                    " gespeichert werden. Sie gilt nur bis zum Programmende.\n\n"
+                                    "Die Datei " +
+                                    pathOf("symbol.crm") +
+                                    " oder ihr Ordner ist schreibgeschützt (keine Berechtigung).");
     EXPECT_EQ(messages[0].title, "Nicht gespeichert");
     EXPECT_EQ(messages[1].text, "The change could not be saved in the file " + pathOf("lang.crm") +
-                                    ". It applies only until the program ends.");
+                                    ". It applies only until the program ends.\n\nThe file " +
+                                    pathOf("lang.crm") +
+                                    " or its folder is read-only (no permission).");
     EXPECT_EQ(messages[1].title, "Not saved");
 
     window().Form_Activate(); // nor on the next visit
