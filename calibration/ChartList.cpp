@@ -45,7 +45,9 @@ std::optional<std::vector<std::string>> listChartImages(const fs::path& folder)
     return bmp;
 }
 
-ChartListRefill refillChartList(Connection& connection, const fs::path& folder)
+namespace {
+
+ChartListRefill chartList(Connection& connection, const fs::path& folder, bool dropGone)
 {
     ChartListRefill out;
     auto names = listChartImages(folder);
@@ -54,24 +56,39 @@ ChartListRefill refillChartList(Connection& connection, const fs::path& folder)
     out.listed = true;
     out.names = std::move(*names);
     out.active.assign(out.names.size(), false);
+    out.stored.assign(out.names.size(), std::nullopt);
 
     Connection::Transaction transaction(connection);
-    Recordset maps;
-    maps.Open("SELECT * From Maps Order by NAME ASC", connection);
     std::vector<std::string> deleted;
-    for (maps.MoveFirst(); !maps.Eof(); maps.MoveNext()) {
-        const std::string name = maps.Field("Name").toString();
+    for (StoredChart& chart : readStoredCharts(connection)) {
+        const std::string name = chart.name();
         const int entry = SearchList(out.names, name, true);
         if (entry < 0) {
-            maps.Delete();
-            deleted.push_back(name);
-        } else if (maps.Field("Active").toBool()) {
-            out.active[static_cast<size_t>(entry)] = true;
+            if (dropGone) {
+                connection.Execute("DELETE FROM Maps WHERE rowid = ?",
+                                   {chart.row.columns.front().second});
+                deleted.push_back(name);
+            }
+        } else if (!out.stored[static_cast<size_t>(entry)]) {
+            out.active[static_cast<size_t>(entry)] = chart.active;
+            out.stored[static_cast<size_t>(entry)] = std::move(chart);
         }
     }
     transaction.commit();
     out.deleted = std::move(deleted);
     return out;
+}
+
+} // namespace
+
+ChartListRefill refillChartList(Connection& connection, const fs::path& folder)
+{
+    return chartList(connection, folder, true);
+}
+
+ChartListRefill readChartList(Connection& connection, const fs::path& folder)
+{
+    return chartList(connection, folder, false);
 }
 
 } // namespace tv

@@ -7,6 +7,8 @@
 // negative), the image size Breite, Höhe (pixels) and Active (0/1: offered in the flight and
 // plan windows). Every reader relies on Unten < Oben, Links < Rechts and a true pixel size.
 
+#include "calibration/ChartSave.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +27,11 @@ std::optional<std::vector<std::string>> listChartImages(const std::filesystem::p
 
 struct ChartListRefill
 {
-    bool listed = false;              // false: the folder is missing or cannot be listed
-    std::vector<std::string> names;   // the list, as listChartImages gives it
-    std::vector<bool> active;         // per list entry: a Maps row of it is active
+    bool listed = false;            // false: the folder is missing or cannot be listed
+    std::vector<std::string> names; // the list, as listChartImages gives it
+    std::vector<bool> active;       // per list entry: its Maps row is active (the tick)
+    // Per list entry: its Maps row as read (the first of its name); empty: it has none.
+    std::vector<std::optional<StoredChart>> stored;
     std::vector<std::string> deleted; // names of the Maps rows deleted (image gone)
 };
 
@@ -36,5 +40,7 @@ struct ChartListRefill
 // active. When the folder cannot be listed nothing is deleted and the list is empty. Throws
 // DbError when the table cannot be read or changed (then nothing is deleted).
 ChartListRefill refillChartList(Connection& connection, const std::filesystem::path& folder);
+// The same list read again without deleting anything.
+ChartListRefill readChartList(Connection& connection, const std::filesystem::path& folder);
 
 } // namespace tv

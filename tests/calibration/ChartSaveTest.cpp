@@ -201,19 +201,20 @@ TEST_F(ChartSave, CalibrationFileReadsBackAndRefusesShortFiles)
 
 using ChartCheck = caltest::ChartFolder;
 
-TEST_F(ChartCheck, TogglesActiveAndAddsARowForANewChart)
+TEST_F(ChartCheck, StoresTheClickedStateAndAddsARowForANewChart)
 {
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, false);
     const tv::EdgeEntry entry = demoEntry();
+    const auto tick = [&](const std::string& name, bool active) {
+        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
+                                  entry);
+    };
 
-    EXPECT_TRUE(tv::toggleChartActive(connection, "demo.bmp", entry).active);
-    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
-    EXPECT_FALSE(tv::toggleChartActive(connection, "demo.bmp", entry).active);
-    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
-
-    const tv::CheckOutcome added = tv::toggleChartActive(connection, "alpen.jpg", entry);
-    EXPECT_FALSE(added.refused);
-    EXPECT_TRUE(added.active);
+    for (const bool active : {true, true, false}) {
+        EXPECT_FALSE(tick("demo.bmp", active).refused);
+        EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{active ? "1" : "0"}));
+    }
+    EXPECT_FALSE(tick("alpen.jpg", true).refused);
     EXPECT_EQ(field("Active", "alpen.jpg"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(field("Breite", "alpen.jpg"), (std::vector<std::string>{"1200"}));
     EXPECT_FALSE(fs::exists(karten() / "alpen.crm")) << "a check writes no calibration file";
@@ -224,20 +225,21 @@ TEST_F(ChartCheck, AFailedSizeReadBlocksActivationButNotDeactivation)
     tv::EdgeEntry noSize = demoEntry();
     noSize.widthPx.reset();
     noSize.heightPx.reset();
+    const auto tick = [&](const std::string& name, bool active) {
+        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
+                                  noSize);
+    };
 
-    const tv::CheckOutcome refused = tv::toggleChartActive(connection, "alpen.jpg", noSize);
-    EXPECT_TRUE(refused.refused);
+    EXPECT_TRUE(tick("alpen.jpg", true).refused);
     EXPECT_TRUE(names().empty());
 
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, true);
-    const tv::CheckOutcome off = tv::toggleChartActive(connection, "demo.bmp", noSize);
-    EXPECT_FALSE(off.refused);
-    EXPECT_FALSE(off.active);
+    EXPECT_FALSE(tick("demo.bmp", false).refused);
+    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(field("Breite", "demo.bmp"), (std::vector<std::string>{"1200"}));
     EXPECT_EQ(field("Höhe", "demo.bmp"), (std::vector<std::string>{"900"}));
 
-    const tv::CheckOutcome on = tv::toggleChartActive(connection, "demo.bmp", noSize);
-    EXPECT_TRUE(on.refused);
+    EXPECT_TRUE(tick("demo.bmp", true).refused);
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
 }
 
@@ -249,7 +251,10 @@ TEST_F(ChartCheck, ANameLongerThanTheDataFileHoldsIsRefusedBeforeAnythingIsWritt
         const std::string name = std::string(length - 4, 'k') + ".bmp";
         EXPECT_EQ(tv::saveChart(connection, karten(), name, *tv::validateEdgeEntry(demoEntry())),
                   length == 255 ? tv::SaveOutcome::Saved : tv::SaveOutcome::NameTooLong);
-        EXPECT_EQ(tv::toggleChartActive(connection, name, demoEntry()).nameTooLong, length > 255);
+        EXPECT_EQ(tv::setChartActive(connection, name, tv::findChartRow(connection, name), true,
+                                     demoEntry())
+                      .nameTooLong,
+                  length > 255);
     }
     EXPECT_EQ(names(), std::vector<std::string>{std::string(251, 'k') + ".bmp"});
     EXPECT_EQ(field("Active", names().front()), std::vector<std::string>{"1"});

@@ -550,13 +550,14 @@ TEST_F(CategoryGrid, RenameAndDeleteWorkOnTheSelectedRowAndItsWaypoints)
     EXPECT_EQ(shown(), (Shown{"1 A"}));
 }
 
-TEST_F(CategoryGrid, ButtonsDoNothingOnAnEmptyList)
+TEST_F(CategoryGrid, ButtonsOnAnEmptyListSayThatNoCategoryIsSelected)
 {
     window().tKategorie->setText("Y");
     window().cmdChange->click();
     window().cmdDelete->click();
     EXPECT_TRUE(shown().empty());
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Es ist keine Kategorie ausgewählt.");
 }
 
 // ----------------------------------------------------------------------------------------------
