@@ -4,10 +4,12 @@
 #include "core/CoreSettings.h"
 #include "core/Dates.h"
 #include "planning/frmManager.h"
+#include "schema/TestDb.h"
 #include "support/Dates.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ReplacedFile.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QTableView>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -558,6 +561,90 @@ TEST_F(CategoryGrid, ButtonsOnAnEmptyListSayThatNoCategoryIsSelected)
     EXPECT_TRUE(shown().empty());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "Es ist keine Kategorie ausgewählt.");
+}
+
+// Another pilot's data.tvd: "Seen" holds the row number and place of our "Orte".
+TEST_F(CategoryGrid, ARenameOrDeleteInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
+{
+    using tvtest::Replacement;
+    const struct
+    {
+        Replacement how;
+        QPushButton* tv::frmSettings::*button;
+    } cases[] = {
+        {Replacement::MovedIn, &tv::frmSettings::cmdDelete},
+        {Replacement::InPlace, &tv::frmSettings::cmdDelete},
+        {Replacement::MovedIn, &tv::frmSettings::cmdChange},
+        {Replacement::InPlace, &tv::frmSettings::cmdChange},
+    };
+    tvtest::TempDir other;
+    settingstest::addCategories(db(), {"Orte", "Flugplätze"});
+    std::filesystem::copy_file(dir / "data.tvd", other / "ours.tvd");
+    db().Execute("DELETE FROM Kategorie");
+    settingstest::addCategories(db(), {"Seen", "Orte"});
+    settingstest::addWaypoint(db(), "Bodensee", "Seen");
+    settingstest::addWaypoint(db(), "Ulm", "Orte");
+    std::filesystem::copy_file(dir / "data.tvd", other / "theirs.tvd");
+    const settingstest::Rows theirs = {{1, "Seen"}, {2, "Orte"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(tvtest::describe(c.how));
+        tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", Replacement::MovedIn);
+        closeAllWindows();
+        messages.clear();
+        clickRow(1);
+        clickRow(0);
+        ASSERT_EQ(window().tKategorie->text(), "Orte");
+        window().tKategorie->setText("Städte");
+        tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", c.how);
+
+        (window().*c.button)->click();
+
+        EXPECT_EQ(settingstest::categoryRows(db()), theirs);
+        EXPECT_EQ(settingstest::categoryOf(db(), "Bodensee"), "Seen");
+        EXPECT_EQ(settingstest::categoryOf(db(), "Ulm"), "Orte");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  "Die Änderung der Kategorien konnte nicht gespeichert werden. Die Liste zeigt "
+                  "die gespeicherten Kategorien.\n\nDie Datei " +
+                      QString::fromStdString((dir / "data.tvd").string()) +
+                      " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert.");
+        EXPECT_EQ(shown(), (Shown{"1 Seen", "2 Orte"}));
+    }
+}
+
+TEST_F(CategoryGrid, ACategoryAddedToAListShownEmptyGoesFirst)
+{
+    const struct
+    {
+        const char* why;
+        std::function<void()> showEmpty; // the list is shown empty, the file holds A and B
+    } cases[] = {
+        {"read under a lock",
+         [this] {
+             settingstest::addCategories(db(), {"A", "B"});
+             tvtest::HeldDataFile held(dir / "data.tvd");
+             window().Form_Activate();
+         }},
+        {"replaced since",
+         [this] {
+             tvtest::TempDir other;
+             std::filesystem::copy_file(dir / "data.tvd", other / "theirs.tvd");
+             tvtest::TestDb theirs(other / "theirs.tvd");
+             theirs.exec("INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('A', 1), ('B', 2)");
+             window().Form_Activate();
+             tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd",
+                                 tvtest::Replacement::MovedIn);
+         }},
+    };
+    for (const auto& c : cases) {
+        closeAllWindows();
+        db().Execute("DELETE FROM Kategorie");
+        c.showEmpty();
+        ASSERT_TRUE(shown().empty()) << c.why;
+        window().tKategorie->setText("Neu");
+        pressEnter(window().tKategorie);
+        EXPECT_EQ(shown(), (Shown{"1 Neu", "2 A", "3 B"})) << c.why;
+    }
 }
 
 // ----------------------------------------------------------------------------------------------
