@@ -1,6 +1,7 @@
 #include "calibration/ChartList.h"
 
 #include "core/FileHelpers.h"
+#include "core/HandlerGuard.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "platform/TextFold.h"
@@ -89,6 +90,56 @@ ChartListRefill refillChartList(Connection& connection, const fs::path& folder)
 ChartListRefill readChartList(Connection& connection, const fs::path& folder)
 {
     return chartList(connection, folder, false);
+}
+
+std::optional<DbError> ChartList::read(Connection* connection, const fs::path& folder,
+                                       bool dropGone)
+{
+    std::optional<DbError> unread;
+    if (connection) {
+        try {
+            list_ = chartList(*connection, folder, dropGone);
+            read_ = true;
+            return std::nullopt;
+        } catch (const DbError& e) {
+            unread = e;
+        }
+    }
+    // The folder without ticks: they are unknown, or there is no chart table to read them from.
+    auto names = listChartImages(folder);
+    list_ = ChartListRefill{};
+    list_.listed = names.has_value();
+    list_.names = std::move(names).value_or(std::vector<std::string>{});
+    list_.active.assign(list_.names.size(), false);
+    list_.stored.assign(list_.names.size(), std::nullopt);
+    read_ = !unread;
+    return unread;
+}
+
+void ChartList::rereadChart(Connection& connection, int item)
+{
+    if (!has(item))
+        return;
+    const size_t at = static_cast<size_t>(item);
+    list_.stored[at] = findChartRow(connection, list_.names[at]);
+    list_.active[at] = list_.stored[at] && list_.stored[at]->active;
+}
+
+void ChartList::rereadAfterWrite(Connection& connection, int item) noexcept
+{
+    if (!guarded([&] { rereadChart(connection, item); }))
+        read_ = false;
+}
+
+const std::optional<StoredChart>& ChartList::stored(int item) const
+{
+    static const std::optional<StoredChart> none;
+    return has(item) ? list_.stored[static_cast<size_t>(item)] : none;
+}
+
+int ChartList::indexOf(const std::string& name) const
+{
+    return SearchList(list_.names, name, true);
 }
 
 } // namespace tv

@@ -17,7 +17,6 @@
 #include "map/DrawSurface.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
-#include "platform/Log.h"
 #include "platform/Recordset.h"
 
 #include <QCheckBox>
@@ -242,7 +241,7 @@ void frmCalibrate::Form_Activate()
 {
     SetLanguage();
     // Coming back reads the list that could not be read before.
-    if (left_ && !listRead_)
+    if (left_ && !list_.isRead())
         fillList(false);
     left_ = false;
 }
@@ -302,13 +301,13 @@ QString frmCalibrate::currentChart() const
     return item ? item->text() : QString();
 }
 
-void frmCalibrate::setCheck(int item, bool checked)
+void frmCalibrate::showTick(int item)
 {
     QListWidgetItem* row = listKarten->item(item);
     if (!row)
         return;
     const QSignalBlocker quiet(listKarten);
-    row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    row->setCheckState(list_.active(item) ? Qt::Checked : Qt::Unchecked);
 }
 
 void frmCalibrate::requeryActiveMaps()
@@ -319,46 +318,18 @@ void frmCalibrate::requeryActiveMaps()
     gridModel_->bind(&activeCharts_.rows());
 }
 
-int frmCalibrate::itemOf(const QString& name) const
-{
-    return SearchList(list_.names, name.toStdString(), true);
-}
-
-std::optional<DbError> frmCalibrate::readList(bool dropGone)
-{
-    std::optional<DbError> unread;
-    if (MainConnection) {
-        try {
-            list_ = dropGone ? refillChartList(*MainConnection, chartFolder())
-                             : readChartList(*MainConnection, chartFolder());
-            listRead_ = true;
-            return std::nullopt;
-        } catch (const DbError& e) {
-            unread = e;
-        }
-    }
-    // The folder without ticks: they are unknown, or there is no chart table to read them from.
-    const auto names = listChartImages(chartFolder());
-    list_ = ChartListRefill{};
-    list_.listed = names.has_value();
-    list_.names = names.value_or(std::vector<std::string>{});
-    list_.active.assign(list_.names.size(), false);
-    list_.stored.assign(list_.names.size(), std::nullopt);
-    listRead_ = !unread;
-    return unread;
-}
-
 void frmCalibrate::showList(const QString& current)
 {
     {
         const QSignalBlocker quiet(listKarten);
         listKarten->clear();
-        for (size_t i = 0; i < list_.names.size(); ++i) {
-            auto* item = new QListWidgetItem(QString::fromStdString(list_.names[i]), listKarten);
+        for (int i = 0; i < static_cast<int>(list_.names().size()); ++i) {
+            auto* item = new QListWidgetItem(
+                QString::fromStdString(list_.names()[static_cast<size_t>(i)]), listKarten);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(list_.active[i] ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(list_.active(i) ? Qt::Checked : Qt::Unchecked);
         }
-        const int found = itemOf(current);
+        const int found = list_.indexOf(current.toStdString());
         if (listKarten->count() > 0)
             listKarten->setCurrentRow(found >= 0 ? found : 0);
     }
@@ -374,9 +345,9 @@ void frmCalibrate::fillList(bool dropGone)
 {
     if (!currentChart().isEmpty())
         lastChartName_ = currentChart();
-    const std::optional<DbError> unread = readList(dropGone);
+    const std::optional<DbError> unread = list_.read(MainConnection.get(), chartFolder(), dropGone);
     showList(lastChartName_);
-    if (!list_.listed)
+    if (!list_.listed())
         MsgBox(pick("Das Kartenverzeichnis kann nicht gelesen werden:\n",
                     "The map directory cannot be read:\n") +
                    folderText(),
@@ -398,10 +369,10 @@ void frmCalibrate::fillList(bool dropGone)
 
 std::optional<DbError> frmCalibrate::listReadFirst()
 {
-    if (listRead_)
+    if (list_.isRead())
         return std::nullopt;
     const QString current = currentChart();
-    std::optional<DbError> unread = readList(false);
+    std::optional<DbError> unread = list_.read(MainConnection.get(), chartFolder(), false);
     if (!unread)
         showList(current);
     return unread;
@@ -421,11 +392,11 @@ void frmCalibrate::listKarten_ItemCheck(int item)
     const bool wanted = row->checkState() == Qt::Checked; // the state the pilot clicked
     const QString name = row->text();
     if (!MainConnection) {
-        setCheck(item, !wanted);
+        showTick(item);
         return;
     }
     std::optional<DbError> failed = listReadFirst();
-    item = itemOf(name);
+    item = list_.indexOf(name.toStdString());
     if (item < 0)
         return; // the image is gone: the list read now no longer has it
     CheckOutcome outcome;
@@ -437,9 +408,8 @@ void frmCalibrate::listKarten_ItemCheck(int item)
         }
         showStoredChart(item, true);
         try {
-            outcome =
-                setChartActive(*MainConnection, name.toStdString(),
-                               list_.stored[static_cast<size_t>(item)], wanted, currentEntry());
+            outcome = setChartActive(*MainConnection, name.toStdString(), list_.stored(item),
+                                     wanted, currentEntry());
         } catch (const DbError& e) {
             failed = e;
         }
@@ -453,23 +423,16 @@ void frmCalibrate::listKarten_ItemCheck(int item)
         if (failed->fault() == DataFault::Changed)
             fillList(false); // the file as it is now
         else
-            setCheck(item, list_.active[static_cast<size_t>(item)]);
+            showTick(item);
         return;
     }
     if (outcome.refused) {
         dataError(outcome.nameTooLong);
-        setCheck(item, list_.active[static_cast<size_t>(item)]);
+        showTick(item);
         return;
     }
-    try {
-        readStoredChart(item);
-    } catch (const DbError& e) {
-        // Stored, but not read back: the next action reads the list again.
-        logHandlerFault(__func__, e.what());
-        listRead_ = false;
-        list_.active[static_cast<size_t>(item)] = wanted;
-        setCheck(item, wanted);
-    }
+    list_.rereadAfterWrite(*MainConnection, item);
+    showTick(item);
     if (validateEdgeEntry(currentEntry()))
         setEdgeColours(kSaved);
     requeryActiveMaps();
@@ -563,27 +526,20 @@ void frmCalibrate::ShowMapData()
                pick("Datenfehler", "Data error"));
 }
 
-void frmCalibrate::readStoredChart(int item)
-{
-    if (!MainConnection || item < 0 || static_cast<size_t>(item) >= list_.names.size())
-        return;
-    const size_t at = static_cast<size_t>(item);
-    list_.stored[at] = findChartRow(*MainConnection, list_.names[at]);
-    list_.active[at] = list_.stored[at] && list_.stored[at]->active;
-    setCheck(item, list_.active[at]);
-}
-
 std::optional<DbError> frmCalibrate::showChart()
 {
     const int item = listKarten->currentRow();
-    try {
-        readStoredChart(item);
-    } catch (const DbError& e) {
-        // Neither the row's edges nor the calibration file's: which of them holds is unknown,
-        // unless the list read the row.
-        showStoredChart(item, listRead_);
-        requeryActiveMaps();
-        return e;
+    if (MainConnection) {
+        try {
+            list_.rereadChart(*MainConnection, item);
+            showTick(item);
+        } catch (const DbError& e) {
+            // Neither the row's edges nor the calibration file's: which of them holds is
+            // unknown, unless the list read the row.
+            showStoredChart(item, list_.isRead());
+            requeryActiveMaps();
+            return e;
+        }
     }
     showStoredChart(item, true);
     requeryActiveMaps();
@@ -596,7 +552,7 @@ void frmCalibrate::showStoredChart(int item, bool known)
     // stored under this one.
     emptyEdgesAndSize();
     const QString name = currentChart();
-    if (name.isEmpty() || item < 0 || static_cast<size_t>(item) >= list_.stored.size()) {
+    if (name.isEmpty() || item < 0) {
         picMap->clear();
         setEdgeColours(kNotSaved);
         return;
@@ -614,7 +570,7 @@ void frmCalibrate::showStoredChart(int item, bool known)
     if (chkVorschau->isChecked())
         showPreview(name);
 
-    const std::optional<StoredChart>& row = list_.stored[static_cast<size_t>(item)];
+    const std::optional<StoredChart>& row = list_.stored(item);
     if (known && row) {
         setEdgeColours(kSaved);
         const ChartRow& v = row->values;
@@ -679,13 +635,7 @@ bool frmCalibrate::cmdSpeichern_Click()
         return false;
     }
     setEdgeColours(kSaved);
-    try {
-        readStoredChart(listKarten->currentRow()); // what a tick compares from now on
-    } catch (const DbError& e) {
-        // Saved, but not read back: the next action reads the list again.
-        logHandlerFault(__func__, e.what());
-        listRead_ = false;
-    }
+    list_.rereadAfterWrite(*MainConnection, listKarten->currentRow()); // what a tick compares
     requeryActiveMaps();
     return true;
 }

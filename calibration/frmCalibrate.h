@@ -94,11 +94,6 @@ private:
     // Shows the list entry `item` as its row was read last (`known`: it was read; otherwise its
     // edges are unknown and stay empty), without reading anything.
     void showStoredChart(int item, bool known);
-    // Reads the Maps row of list entry `item` again, and its tick. Throws DbError.
-    void readStoredChart(int item);
-    // Reads the list and its ticks (`dropGone`: and deletes the rows of images gone, the fill);
-    // when they cannot be read the list shows the folder without ticks. The read that failed.
-    std::optional<DbError> readList(bool dropGone);
     // The list as read, the chart named `current` selected (the first when it is gone).
     void showList(const QString& current);
     // The fill of the list: FillMapList, or without deleting anything.
@@ -106,12 +101,11 @@ private:
     // A list shown without ticks is read and shown before an action acts on it. The read that
     // failed (the action then stops and tells it).
     std::optional<DbError> listReadFirst();
-    int itemOf(const QString& name) const;
+    void showTick(int item);
     // Reads the window's own set of active charts anew and shows it in gridMaps.
     void requeryActiveMaps();
     EdgeEntry currentEntry() const;
     QString currentChart() const;
-    void setCheck(int item, bool checked);
     void dataError(bool nameTooLong = false);
     // What the two-point calibration window hands back: the four edges go into the boxes
     // (magnitudes in the user's format; each hemisphere follows its edge's sign, which comes
@@ -119,10 +113,7 @@ private:
     // ticked chart is ticked again. True when saved.
     bool takeTwoPointEdges(const CalibrationResult& edges);
 
-    // The chart list as read: names, ticks and each chart's row as shown. listRead_ is false
-    // while it could not be read: the list shows the folder without ticks.
-    ChartListRefill list_;
-    bool listRead_ = false;
+    ChartList list_;    // listKarten is written from it
     bool left_ = false; // the pilot went to another window since the list was shown
     // The active charts by name, this window's own set: the flight window reads its own.
     ActiveCharts activeCharts_;

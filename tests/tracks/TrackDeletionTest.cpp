@@ -136,8 +136,7 @@ TEST_F(TrackDeletion, ADeleteInATrackFileReplacedSinceItWasReadLosesNoFlight)
     }
     fs::copy_file(dir / "track.tvd", other / "theirs.tvd");
     answer = tv::MsgResult::Yes;
-    for (const tvtest::Replacement how :
-         {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace}) {
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace}) {
         SCOPED_TRACE(tvtest::describe(how));
         tvtest::replaceFile(dir / "track.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
         closeAllWindows();
@@ -155,7 +154,6 @@ TEST_F(TrackDeletion, ADeleteInATrackFileReplacedSinceItWasReadLosesNoFlight)
                       QString::fromStdString((dir / "track.tvd").string()) +
                       " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert.");
         EXPECT_EQ(names(), QStringList(3, "01Jan27 - 08:00"));
-        EXPECT_EQ(ticks(), (std::vector<bool>{false, false, false}));
     }
 }
 

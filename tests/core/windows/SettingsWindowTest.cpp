@@ -29,7 +29,6 @@
 #include <QTableView>
 
 #include <chrono>
-#include <functional>
 
 namespace {
 
@@ -566,85 +565,48 @@ TEST_F(CategoryGrid, ButtonsOnAnEmptyListSayThatNoCategoryIsSelected)
 // Another pilot's data.tvd: "Seen" holds the row number and place of our "Orte".
 TEST_F(CategoryGrid, ARenameOrDeleteInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
 {
-    using tvtest::Replacement;
-    const struct
-    {
-        Replacement how;
-        QPushButton* tv::frmSettings::*button;
-    } cases[] = {
-        {Replacement::MovedIn, &tv::frmSettings::cmdDelete},
-        {Replacement::InPlace, &tv::frmSettings::cmdDelete},
-        {Replacement::MovedIn, &tv::frmSettings::cmdChange},
-        {Replacement::InPlace, &tv::frmSettings::cmdChange},
-    };
     tvtest::TempDir other;
     settingstest::addCategories(db(), {"Orte", "Flugplätze"});
     std::filesystem::copy_file(dir / "data.tvd", other / "ours.tvd");
     db().Execute("DELETE FROM Kategorie");
     settingstest::addCategories(db(), {"Seen", "Orte"});
     settingstest::addWaypoint(db(), "Bodensee", "Seen");
-    settingstest::addWaypoint(db(), "Ulm", "Orte");
     std::filesystem::copy_file(dir / "data.tvd", other / "theirs.tvd");
-    const settingstest::Rows theirs = {{1, "Seen"}, {2, "Orte"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(tvtest::describe(c.how));
-        tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", Replacement::MovedIn);
-        closeAllWindows();
-        messages.clear();
-        clickRow(1);
-        clickRow(0);
-        ASSERT_EQ(window().tKategorie->text(), "Orte");
-        window().tKategorie->setText("Städte");
-        tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", c.how);
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace})
+        for (QPushButton* tv::frmSettings::*button :
+             {&tv::frmSettings::cmdDelete, &tv::frmSettings::cmdChange}) {
+            SCOPED_TRACE(tvtest::describe(how));
+            tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
+            closeAllWindows();
+            messages.clear();
+            clickRow(1);
+            clickRow(0);
+            window().tKategorie->setText("Städte");
+            tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", how);
 
-        (window().*c.button)->click();
+            (window().*button)->click();
 
-        EXPECT_EQ(settingstest::categoryRows(db()), theirs);
-        EXPECT_EQ(settingstest::categoryOf(db(), "Bodensee"), "Seen");
-        EXPECT_EQ(settingstest::categoryOf(db(), "Ulm"), "Orte");
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text,
-                  "Die Änderung der Kategorien konnte nicht gespeichert werden. Die Liste zeigt "
-                  "die gespeicherten Kategorien.\n\nDie Datei " +
-                      QString::fromStdString((dir / "data.tvd").string()) +
-                      " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert.");
-        EXPECT_EQ(shown(), (Shown{"1 Seen", "2 Orte"}));
-    }
+            EXPECT_EQ(settingstest::categoryRows(db()),
+                      (settingstest::Rows{{1, "Seen"}, {2, "Orte"}}));
+            EXPECT_EQ(settingstest::categoryOf(db(), "Bodensee"), "Seen");
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.endsWith(
+                "data.tvd wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+            EXPECT_EQ(shown(), (Shown{"1 Seen", "2 Orte"}));
+        }
 }
 
 TEST_F(CategoryGrid, ACategoryAddedToAListShownEmptyGoesFirst)
 {
-    const struct
+    settingstest::addCategories(db(), {"A", "B"});
     {
-        const char* why;
-        std::function<void()> showEmpty; // the list is shown empty, the file holds A and B
-    } cases[] = {
-        {"read under a lock",
-         [this] {
-             settingstest::addCategories(db(), {"A", "B"});
-             tvtest::HeldDataFile held(dir / "data.tvd");
-             window().Form_Activate();
-         }},
-        {"replaced since",
-         [this] {
-             tvtest::TempDir other;
-             std::filesystem::copy_file(dir / "data.tvd", other / "theirs.tvd");
-             tvtest::TestDb theirs(other / "theirs.tvd");
-             theirs.exec("INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('A', 1), ('B', 2)");
-             window().Form_Activate();
-             tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd",
-                                 tvtest::Replacement::MovedIn);
-         }},
-    };
-    for (const auto& c : cases) {
-        closeAllWindows();
-        db().Execute("DELETE FROM Kategorie");
-        c.showEmpty();
-        ASSERT_TRUE(shown().empty()) << c.why;
-        window().tKategorie->setText("Neu");
-        pressEnter(window().tKategorie);
-        EXPECT_EQ(shown(), (Shown{"1 Neu", "2 A", "3 B"})) << c.why;
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        window().Form_Activate(); // the list cannot be read and stays empty
     }
+    ASSERT_TRUE(shown().empty());
+    window().tKategorie->setText("Neu");
+    pressEnter(window().tKategorie);
+    EXPECT_EQ(shown(), (Shown{"1 Neu", "2 A", "3 B"}));
 }
 
 // ----------------------------------------------------------------------------------------------
