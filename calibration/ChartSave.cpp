@@ -38,6 +38,18 @@ std::vector<std::pair<std::string, Value>> tickFields(bool active,
     return fields;
 }
 
+// Throws DbError (DataFault::Changed) unless the file still holds the chart's row as it was
+// shown, or still none when it was shown without one.
+void requireShownChart(Connection& connection, const std::string& chartName,
+                       const std::optional<StoredChart>& shown)
+{
+    if (shown)
+        connection.RequireRow(shown->row);
+    else if (findChartRow(connection, chartName))
+        throw DbError("a row of " + chartName + " appeared in Maps of " + connection.path(), 0,
+                      DataFault::Changed, connection.path());
+}
+
 void writeEdgesAndSize(Recordset& maps, const ChartEdges& chart)
 {
     for (int i = 0; i < 4; ++i)
@@ -198,7 +210,8 @@ std::optional<StoredChart> findChartRow(Connection& connection, const std::strin
 }
 
 SaveOutcome saveChart(Connection& connection, const fs::path& chartFolder,
-                      const std::string& chartName, const ChartEdges& chart)
+                      const std::string& chartName, const std::optional<StoredChart>& shown,
+                      const ChartEdges& chart)
 {
     // The row and the file change together or not at all: the row is written inside a
     // transaction, then the file, and only then is the transaction committed. A file that
@@ -208,6 +221,7 @@ SaveOutcome saveChart(Connection& connection, const fs::path& chartFolder,
     const fs::path file = calibrationFilePath(chartFolder, chartName);
     const FileBefore oldFile = readFileBefore(file);
     Connection::Transaction transaction(connection);
+    requireShownChart(connection, chartName, shown);
     {
         Recordset maps;
         seekChart(maps, connection, chartName);
@@ -250,8 +264,8 @@ CheckOutcome setChartActive(Connection& connection, const std::string& chartName
     std::vector<std::pair<std::string, Value>> fields = tickFields(active, chart);
     std::string sql;
     std::vector<Value> params;
+    requireShownChart(connection, chartName, shown);
     if (shown) {
-        connection.RequireRow(shown->row);
         for (auto& [column, value] : fields) {
             sql += (sql.empty() ? "UPDATE Maps SET \"" : ", \"") + column + "\" = ?";
             params.push_back(std::move(value));
@@ -259,9 +273,6 @@ CheckOutcome setChartActive(Connection& connection, const std::string& chartName
         sql += " WHERE rowid = ?";
         params.push_back(shown->row.columns.front().second);
     } else {
-        if (findChartRow(connection, chartName))
-            throw DbError("a row of " + chartName + " appeared in Maps of " + connection.path(), 0,
-                          DataFault::Changed, connection.path());
         fields.emplace_back("Name", Value(chartName));
         std::string columns;
         std::string marks;

@@ -102,11 +102,13 @@ enum class SaveOutcome {
     FileNotWritten, // the calibration file could not be written: the row was left as it was
     NameTooLong,    // longer than the Name column holds (core/NameLength.h): nothing written
 };
-// The save: the chart's row (a new row gets Active 0, an existing one keeps its Active) and its
-// calibration file, both or neither. Throws DbError when the row cannot be written; the file is
-// then as it was before.
+// The save: the chart's row as it was shown (`shown`; empty: it had none, and gets one with
+// Active 0; an existing one keeps its Active) and its calibration file, both or neither. Throws
+// DbError when the row cannot be written, and DataFault::Changed when the file no longer holds
+// the row shown (or holds one of a chart shown without); the file is then as it was before.
 SaveOutcome saveChart(Connection& connection, const std::filesystem::path& chartFolder,
-                      const std::string& chartName, const ChartEdges& chart);
+                      const std::string& chartName, const std::optional<StoredChart>& shown,
+                      const ChartEdges& chart);
 
 // The check box of a chart in the list. `entry` is what the window shows for the chart.
 struct CheckOutcome

@@ -607,7 +607,8 @@ bool frmCalibrate::cmdSpeichern_Click()
     SaveOutcome outcome = SaveOutcome::Saved;
     if (!failed) {
         try {
-            outcome = saveChart(*MainConnection, chartFolder(), name.toStdString(), *chart);
+            outcome = saveChart(*MainConnection, chartFolder(), name.toStdString(),
+                                list_.stored(listKarten->currentRow()), *chart);
         } catch (const DbError& e) {
             failed = e;
         }
@@ -618,6 +619,8 @@ bool frmCalibrate::cmdSpeichern_Click()
                                  name,
                              *failed),
                pick("Datenfehler", "Data error"));
+        if (failed->fault() == DataFault::Changed)
+            fillList(false); // the file as it is now
         return false;
     }
     if (outcome == SaveOutcome::NameTooLong) {

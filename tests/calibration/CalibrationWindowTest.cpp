@@ -346,8 +346,12 @@ TEST_F(ChartWindow, AListShownWithoutTicksIsReadByTheNextTickOrWhenComingBack)
 }
 
 // Another pilot's data.tvd holds a.bmp and b.bmp under each other's row numbers.
-TEST_F(ChartWindow, ATickInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
+TEST_F(ChartWindow, ATickOrSaveInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
 {
+    const std::function<void()> actions[] = {
+        [this] { window().listKarten->item(0)->setCheckState(Qt::Unchecked); },
+        [this] { window().cmdSpeichern->click(); },
+    };
     chart("a.bmp", 1200, 900, "BMP");
     chart("b.bmp", 600, 400, "BMP");
     tvtest::TempDir other;
@@ -358,26 +362,27 @@ TEST_F(ChartWindow, ATickInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFi
     mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
     mapsRow("'b.bmp', 46.4, 47.1, 8.5, 9.3, 600, 400, 0");
     fs::copy_file(dir / "data.tvd", other / "ours.tvd");
-    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace}) {
-        SCOPED_TRACE(tvtest::describe(how));
-        tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
-        closeAllWindows();
-        messages.clear();
-        select("a.bmp");
-        tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", how);
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace})
+        for (const auto& act : actions) {
+            SCOPED_TRACE(tvtest::describe(how));
+            tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
+            closeAllWindows();
+            messages.clear();
+            select("a.bmp");
+            tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", how);
 
-        window().listKarten->item(0)->setCheckState(Qt::Unchecked);
+            act();
 
-        EXPECT_EQ(
-            tvtest::TestDb(dir / "data.tvd").column("SELECT rowid || Name || Active FROM Maps"),
-            (std::vector<std::string>{"1b.bmp1", "2a.bmp1"}));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.endsWith(
-            "data.tvd wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
-        EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Checked);
-        EXPECT_EQ(window().tKarten[1]->text(), "48,2");
-        EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"}));
-    }
+            EXPECT_EQ(tvtest::TestDb(dir / "data.tvd")
+                          .column("SELECT rowid || Name || Unten || Active FROM Maps"),
+                      (std::vector<std::string>{"1b.bmp46.01", "2a.bmp47.51"}));
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.endsWith(
+                "data.tvd wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+            EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Checked);
+            EXPECT_EQ(window().tKarten[1]->text(), "48,2");
+            EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"}));
+        }
 }
 
 TEST_F(ChartWindow, ACalibrationFileGivesTheEdgesOfAChartWithoutRow)

@@ -78,7 +78,7 @@ TEST_F(ChartSave, ThePartsExampleGivesTheFileAndTheRow)
 {
     const auto chart = tv::validateEdgeEntry(demoEntry());
     ASSERT_TRUE(chart);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
 
     EXPECT_EQ(tvtest::readFile(karten() / "demo.crm"), "47.4\r\n48.1\r\n8.5\r\n9.3\r\n");
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"47.4"}));
@@ -97,7 +97,7 @@ TEST_F(ChartSave, APointTypedInsteadOfACommaIsNeverTakenAsGrouping)
     e.hemisphere[2] = 1;
     const auto chart = tv::validateEdgeEntry(e);
     ASSERT_TRUE(chart);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(tvtest::readFile(karten() / "demo.crm"), "47.4\r\n48.1\r\n-8.5\r\n9.3\r\n");
     EXPECT_EQ(field("Links", "demo.bmp"), (std::vector<std::string>{"-8.5"}));
 }
@@ -106,13 +106,13 @@ TEST_F(ChartSave, ASavedChartKeepsItsActiveState)
 {
     mapsRow("DEMO.BMP", 1, 2, 3, 4, 10, 10, true);
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(names(), (std::vector<std::string>{"DEMO.BMP"}));
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"47.4"}));
 
-    ASSERT_EQ(tv::saveChart(connection, karten(), "new.jpg", *chart), tv::SaveOutcome::Saved);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "new.jpg", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("new.jpg", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("new.jpg", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(field("Active", "new.jpg"), (std::vector<std::string>{"0"}));
 }
 
@@ -121,8 +121,7 @@ TEST_F(ChartSave, ACalibrationFileThatCannotBeWrittenLeavesTheRowAlone)
     mapsRow("demo.bmp", 1, 2, 3, 4, 10, 10, true);
     fs::create_directory(karten() / "demo.crm"); // a folder in the file's place
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    EXPECT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart),
-              tv::SaveOutcome::FileNotWritten);
+    EXPECT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::FileNotWritten);
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"1.0"}));
     EXPECT_EQ(field("Breite", "demo.bmp"), (std::vector<std::string>{"10"}));
 }
@@ -155,7 +154,7 @@ TEST_F(ChartSave, ADataFileHeldByAnotherProgramLeavesRowAndFileAsTheyWere)
         {
             tvtest::TestDb other(dir / "data.tvd");
             other.exec(c.hold);
-            EXPECT_THROW(tv::saveChart(connection, karten(), name, *chart), tv::DbError) << c.what;
+            EXPECT_THROW(save(name, *chart), tv::DbError) << c.what;
             other.exec("ROLLBACK");
         }
         if (c.chartKnown) {
@@ -166,8 +165,7 @@ TEST_F(ChartSave, ADataFileHeldByAnotherProgramLeavesRowAndFileAsTheyWere)
             EXPECT_TRUE(field("Name", name).empty()) << c.what;
         }
         // Once the other program lets go, the same save goes through.
-        EXPECT_EQ(tv::saveChart(connection, karten(), name, *chart), tv::SaveOutcome::Saved)
-            << c.what;
+        EXPECT_EQ(save(name, *chart), tv::SaveOutcome::Saved) << c.what;
         EXPECT_EQ(field("Unten", name), (std::vector<std::string>{"47.4"})) << c.what;
         EXPECT_EQ(tvtest::readFile(file), "47.4\r\n48.1\r\n8.5\r\n9.3\r\n") << c.what;
     }
@@ -177,7 +175,7 @@ TEST_F(ChartSave, ANameWithAnApostropheFindsItsRow)
 {
     mapsRow("O''Brien.bmp", 1, 2, 3, 4, 10, 10, true);
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    ASSERT_EQ(tv::saveChart(connection, karten(), "O'Brien.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("O'Brien.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(names(), (std::vector<std::string>{"O'Brien.bmp"}));
     EXPECT_TRUE(fs::exists(karten() / "O'Brien.crm"));
 }
@@ -249,7 +247,7 @@ TEST_F(ChartCheck, ANameLongerThanTheDataFileHoldsIsRefusedBeforeAnythingIsWritt
 {
     for (const std::size_t length : {255, 256, 300}) {
         const std::string name = std::string(length - 4, 'k') + ".bmp";
-        EXPECT_EQ(tv::saveChart(connection, karten(), name, *tv::validateEdgeEntry(demoEntry())),
+        EXPECT_EQ(save(name, *tv::validateEdgeEntry(demoEntry())),
                   length == 255 ? tv::SaveOutcome::Saved : tv::SaveOutcome::NameTooLong);
         EXPECT_EQ(tv::setChartActive(connection, name, tv::findChartRow(connection, name), true,
                                      demoEntry())
