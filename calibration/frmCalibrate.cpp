@@ -333,7 +333,8 @@ void frmCalibrate::showList(const QString& current)
         if (listKarten->count() > 0)
             listKarten->setCurrentRow(found >= 0 ? found : 0);
     }
-    requeryActiveMaps();
+    if (list_.isRead()) // else the file failed just now: the grid stays as read last
+        requeryActiveMaps();
 }
 
 void frmCalibrate::FillMapList()
