@@ -125,10 +125,12 @@ void ChartList::rereadChart(Connection& connection, int item)
     list_.active[at] = list_.stored[at] && list_.stored[at]->active;
 }
 
-void ChartList::rereadAfterWrite(Connection& connection, int item) noexcept
+void ChartList::rereadAfterWrite(Connection& connection, int item, bool active) noexcept
 {
-    if (!guarded([&] { rereadChart(connection, item); }))
-        read_ = false;
+    if (guarded([&] { rereadChart(connection, item); }) || !has(item))
+        return;
+    read_ = false;
+    list_.active[static_cast<size_t>(item)] = active;
 }
 
 const std::optional<StoredChart>& ChartList::stored(int item) const

@@ -57,9 +57,9 @@ public:
                                 bool dropGone);
     // Reads the row of entry `item` again, and its tick. Throws DbError.
     void rereadChart(Connection& connection, int item);
-    // The same after a write that went through: a read that fails is logged, and the next
-    // action reads the list again.
-    void rereadAfterWrite(Connection& connection, int item) noexcept;
+    // The same after a write that went through and left the chart `active`: a read that fails
+    // is logged, and the next action reads the list again.
+    void rereadAfterWrite(Connection& connection, int item, bool active) noexcept;
 
     bool isRead() const { return read_; }
     bool listed() const { return list_.listed; }

@@ -432,7 +432,7 @@ void frmCalibrate::listKarten_ItemCheck(int item)
         showTick(item);
         return;
     }
-    list_.rereadAfterWrite(*MainConnection, item);
+    list_.rereadAfterWrite(*MainConnection, item, wanted);
     showTick(item);
     if (validateEdgeEntry(currentEntry()))
         setEdgeColours(kSaved);
@@ -639,7 +639,8 @@ bool frmCalibrate::cmdSpeichern_Click()
         return false;
     }
     setEdgeColours(kSaved);
-    list_.rereadAfterWrite(*MainConnection, listKarten->currentRow()); // what a tick compares
+    const int item = listKarten->currentRow();
+    list_.rereadAfterWrite(*MainConnection, item, list_.active(item)); // what a tick compares
     requeryActiveMaps();
     return true;
 }
