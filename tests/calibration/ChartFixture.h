@@ -46,10 +46,15 @@ protected:
                   (active ? "1" : "0") + ")");
     }
 
-    // The save of a chart whose row was read just before.
+    // The save and the tick of a chart whose row was read just before.
     tv::SaveOutcome save(const std::string& name, const tv::ChartEdges& chart)
     {
         return tv::saveChart(connection, karten(), name, tv::findChartRow(connection, name), chart);
+    }
+    tv::CheckOutcome tick(const std::string& name, bool active, const tv::EdgeEntry& entry)
+    {
+        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
+                                  entry);
     }
 
     // One column of Maps for the row named `name`, as SQLite holds it.

@@ -203,16 +203,12 @@ TEST_F(ChartCheck, StoresTheClickedStateAndAddsARowForANewChart)
 {
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, false);
     const tv::EdgeEntry entry = demoEntry();
-    const auto tick = [&](const std::string& name, bool active) {
-        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
-                                  entry);
-    };
 
     for (const bool active : {true, true, false}) {
-        EXPECT_FALSE(tick("demo.bmp", active).refused);
+        EXPECT_FALSE(tick("demo.bmp", active, entry).refused);
         EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{active ? "1" : "0"}));
     }
-    EXPECT_FALSE(tick("alpen.jpg", true).refused);
+    EXPECT_FALSE(tick("alpen.jpg", true, entry).refused);
     EXPECT_EQ(field("Active", "alpen.jpg"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(field("Breite", "alpen.jpg"), (std::vector<std::string>{"1200"}));
     EXPECT_FALSE(fs::exists(karten() / "alpen.crm")) << "a check writes no calibration file";
@@ -223,21 +219,17 @@ TEST_F(ChartCheck, AFailedSizeReadBlocksActivationButNotDeactivation)
     tv::EdgeEntry noSize = demoEntry();
     noSize.widthPx.reset();
     noSize.heightPx.reset();
-    const auto tick = [&](const std::string& name, bool active) {
-        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
-                                  noSize);
-    };
 
-    EXPECT_TRUE(tick("alpen.jpg", true).refused);
+    EXPECT_TRUE(tick("alpen.jpg", true, noSize).refused);
     EXPECT_TRUE(names().empty());
 
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, true);
-    EXPECT_FALSE(tick("demo.bmp", false).refused);
+    EXPECT_FALSE(tick("demo.bmp", false, noSize).refused);
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(field("Breite", "demo.bmp"), (std::vector<std::string>{"1200"}));
     EXPECT_EQ(field("Höhe", "demo.bmp"), (std::vector<std::string>{"900"}));
 
-    EXPECT_TRUE(tick("demo.bmp", true).refused);
+    EXPECT_TRUE(tick("demo.bmp", true, noSize).refused);
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
 }
 
@@ -249,10 +241,7 @@ TEST_F(ChartCheck, ANameLongerThanTheDataFileHoldsIsRefusedBeforeAnythingIsWritt
         const std::string name = std::string(length - 4, 'k') + ".bmp";
         EXPECT_EQ(save(name, *tv::validateEdgeEntry(demoEntry())),
                   length == 255 ? tv::SaveOutcome::Saved : tv::SaveOutcome::NameTooLong);
-        EXPECT_EQ(tv::setChartActive(connection, name, tv::findChartRow(connection, name), true,
-                                     demoEntry())
-                      .nameTooLong,
-                  length > 255);
+        EXPECT_EQ(tick(name, true, demoEntry()).nameTooLong, length > 255);
     }
     EXPECT_EQ(names(), std::vector<std::string>{std::string(251, 'k') + ".bmp"});
     EXPECT_EQ(field("Active", names().front()), std::vector<std::string>{"1"});

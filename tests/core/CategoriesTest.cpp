@@ -173,9 +173,13 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
     };
     const Case cases[] = {
         {"renaming", "UPDATE OF Kategorie",
-         [](tv::Connection& db) { tv::renameCategory(db, settingstest::shownAt(db, 2), "Y"); }},
+         [](tv::Connection& db) {
+             tv::renameCategory(db, tv::ShownCategory{2, "B"}, "Y");
+         }},
         {"deleting", "DELETE",
-         [](tv::Connection& db) { tv::deleteCategory(db, settingstest::shownAt(db, 2)); }},
+         [](tv::Connection& db) {
+             tv::deleteCategory(db, tv::ShownCategory{2, "B"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);

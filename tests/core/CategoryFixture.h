@@ -50,15 +50,6 @@ inline std::string categoryOf(tv::Connection& db, const std::string& waypointNam
     return v.isNull() ? "<null>" : v.toString();
 }
 
-// The category at `position` (1-based) of the list as the settings window shows it.
-inline tv::ShownCategory shownAt(tv::Connection& db, long position)
-{
-    tv::Recordset rs;
-    rs.Open(tv::kCategoryListSql, db);
-    rs.SetAbsolutePosition(position);
-    return tv::shownCategory(rs);
-}
-
 struct CategoryDb
 {
     tvtest::TempDir dir;
@@ -72,7 +63,14 @@ struct CategoryDb
     void categories(const std::vector<std::string>& names) { addCategories(db, names); }
     void waypoint(const std::string& name, const std::string& c) { addWaypoint(db, name, c); }
     Rows list() { return categoryRows(db); }
-    tv::ShownCategory shown(long position) { return shownAt(db, position); }
+    // The category at `position` (1-based) of the list as the settings window shows it.
+    tv::ShownCategory shown(long position)
+    {
+        tv::Recordset rs;
+        rs.Open(tv::kCategoryListSql, db);
+        rs.SetAbsolutePosition(position);
+        return tv::shownCategory(rs);
+    }
     std::string categoryOf(const std::string& name) { return settingstest::categoryOf(db, name); }
 };
 
