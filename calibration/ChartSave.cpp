@@ -9,6 +9,7 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
+#include "platform/TextFold.h"
 #include "platform/Value.h"
 
 #include <cmath>
@@ -22,6 +23,32 @@ namespace tv {
 namespace {
 
 constexpr const char* kFieldOf[4] = {"Unten", "Oben", "Links", "Rechts"};
+
+// Each field a tick writes, and its value.
+std::vector<std::pair<std::string, Value>> tickFields(bool active,
+                                                      const std::optional<ChartEdges>& chart)
+{
+    std::vector<std::pair<std::string, Value>> fields{{"Active", Value(active ? 1 : 0)}};
+    if (chart) {
+        for (size_t i = 0; i < 4; ++i)
+            fields.emplace_back(kFieldOf[i], Value(chart->edges[i]));
+        fields.emplace_back("Breite", Value(chart->breite));
+        fields.emplace_back("Höhe", Value(chart->hoehe));
+    }
+    return fields;
+}
+
+// Throws DbError (DataFault::Changed) unless the file still holds the chart's row as it was
+// shown, or still none when it was shown without one.
+void requireShownChart(Connection& connection, const std::string& chartName,
+                       const std::optional<StoredChart>& shown)
+{
+    if (shown)
+        connection.RequireRow(shown->row);
+    else if (findChartRow(connection, chartName))
+        throw DbError("a row of " + chartName + " appeared in Maps of " + connection.path(), 0,
+                      DataFault::Changed, connection.path());
+}
 
 void writeEdgesAndSize(Recordset& maps, const ChartEdges& chart)
 {
@@ -152,17 +179,39 @@ std::optional<std::array<double, 4>> readCalibrationFile(const fs::path& file)
     return edges;
 }
 
-std::optional<ChartRow> findChartRow(Connection& connection, const std::string& chartName)
+std::string StoredChart::name() const
+{
+    for (const auto& [column, value] : row.columns)
+        if (column == "Name")
+            return value.toString();
+    return {};
+}
+
+std::vector<StoredChart> readStoredCharts(Connection& connection)
 {
     Recordset maps;
-    seekChart(maps, connection, chartName);
-    if (!maps.HasCurrentRow())
-        return std::nullopt;
-    return readChartRow(maps);
+    maps.Open("SELECT rowid, * From Maps Order by NAME ASC", connection);
+    std::vector<StoredChart> charts;
+    for (; !maps.Eof(); maps.MoveNext()) {
+        StoredChart chart{{"Maps", {}}, readChartRow(maps), maps.Field("Active").toBool()};
+        for (int i = 0; i < maps.FieldCount(); ++i)
+            chart.row.columns.emplace_back(maps.FieldAt(i).name, maps.Field(i));
+        charts.push_back(std::move(chart));
+    }
+    return charts;
+}
+
+std::optional<StoredChart> findChartRow(Connection& connection, const std::string& chartName)
+{
+    for (StoredChart& chart : readStoredCharts(connection))
+        if (equalsNoCase(chart.name(), chartName))
+            return std::move(chart);
+    return std::nullopt;
 }
 
 SaveOutcome saveChart(Connection& connection, const fs::path& chartFolder,
-                      const std::string& chartName, const ChartEdges& chart)
+                      const std::string& chartName, const std::optional<StoredChart>& shown,
+                      const ChartEdges& chart)
 {
     // The row and the file change together or not at all: the row is written inside a
     // transaction, then the file, and only then is the transaction committed. A file that
@@ -172,6 +221,7 @@ SaveOutcome saveChart(Connection& connection, const fs::path& chartFolder,
     const fs::path file = calibrationFilePath(chartFolder, chartName);
     const FileBefore oldFile = readFileBefore(file);
     Connection::Transaction transaction(connection);
+    requireShownChart(connection, chartName, shown);
     {
         Recordset maps;
         seekChart(maps, connection, chartName);
@@ -199,32 +249,43 @@ SaveOutcome saveChart(Connection& connection, const fs::path& chartFolder,
     return SaveOutcome::Saved;
 }
 
-CheckOutcome toggleChartActive(Connection& connection, const std::string& chartName,
-                               const EdgeEntry& entry)
+CheckOutcome setChartActive(Connection& connection, const std::string& chartName,
+                            const std::optional<StoredChart>& shown, bool active,
+                            const EdgeEntry& entry)
 {
     if (!nameFits(chartName))
-        return {true, false, true};
-    Recordset maps;
-    seekChart(maps, connection, chartName);
-    const bool hasRow = maps.HasCurrentRow();
-    const bool makeActive = !hasRow || !maps.Field("Active").toBool();
+        return {true, true};
     const auto chart = validateEdgeEntry(entry);
-    if (makeActive && !chart)
+    if (active && !chart)
         return {true, false};
-    try {
-        if (!hasRow) {
-            maps.AddNew();
-            maps.SetField("Name", Value(chartName));
+    if (!shown && !active)
+        return {}; // no row, and none is needed
+    Connection::Transaction transaction(connection);
+    std::vector<std::pair<std::string, Value>> fields = tickFields(active, chart);
+    std::string sql;
+    std::vector<Value> params;
+    requireShownChart(connection, chartName, shown);
+    if (shown) {
+        for (auto& [column, value] : fields) {
+            sql += (sql.empty() ? "UPDATE Maps SET \"" : ", \"") + column + "\" = ?";
+            params.push_back(std::move(value));
         }
-        if (chart)
-            writeEdgesAndSize(maps, *chart);
-        maps.SetField("Active", Value(makeActive ? 1 : 0));
-        maps.Update();
-    } catch (const std::exception&) {
-        maps.CancelUpdate();
-        throw;
+        sql += " WHERE rowid = ?";
+        params.push_back(shown->row.columns.front().second);
+    } else {
+        fields.emplace_back("Name", Value(chartName));
+        std::string columns;
+        std::string marks;
+        for (auto& [column, value] : fields) {
+            columns += (columns.empty() ? "\"" : ", \"") + column + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(std::move(value));
+        }
+        sql = "INSERT INTO Maps (" + columns + ") VALUES (" + marks + ")";
     }
-    return {false, makeActive};
+    connection.Execute(sql, params);
+    transaction.commit();
+    return {};
 }
 
 LatSettings loadLatSettings(const fs::path& file)

@@ -13,12 +13,14 @@
 // 47.4, 48.1, 8.5, 9.3).
 
 #include "map/ChartRow.h"
+#include "platform/Connection.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -78,35 +80,52 @@ std::filesystem::path calibrationFilePath(const std::filesystem::path& chartFold
 // The four signed edges of a calibration file; empty when it is missing, short or unreadable.
 std::optional<std::array<double, 4>> readCalibrationFile(const std::filesystem::path& file);
 
+// A chart's Maps row as it was read and shown: the rowid and every field as stored (what a
+// tick compares before it writes), and the edges and size as the maps read them.
+struct StoredChart
+{
+    ShownRow row; // Maps: rowid first, then every field
+    ChartRow values;
+    bool active = false;
+    std::string name() const;
+};
+
+// Every Maps row in name order. Throws DbError when the table cannot be read.
+std::vector<StoredChart> readStoredCharts(Connection& connection);
+
 // A chart's Maps row, looked up by name (ignoring case); empty when it has none. Throws DbError
 // when the table cannot be read.
-std::optional<ChartRow> findChartRow(Connection& connection, const std::string& chartName);
+std::optional<StoredChart> findChartRow(Connection& connection, const std::string& chartName);
 
 enum class SaveOutcome {
     Saved,
     FileNotWritten, // the calibration file could not be written: the row was left as it was
     NameTooLong,    // longer than the Name column holds (core/NameLength.h): nothing written
 };
-// The save: the chart's row (a new row gets Active 0, an existing one keeps its Active) and its
-// calibration file, both or neither. Throws DbError when the row cannot be written; the file is
-// then as it was before.
+// The save: the chart's row as it was shown (`shown`; empty: it had none, and gets one with
+// Active 0; an existing one keeps its Active) and its calibration file, both or neither. Throws
+// DbError when the row cannot be written, and DataFault::Changed when the file no longer holds
+// the row shown (or holds one of a chart shown without); the file is then as it was before.
 SaveOutcome saveChart(Connection& connection, const std::filesystem::path& chartFolder,
-                      const std::string& chartName, const ChartEdges& chart);
+                      const std::string& chartName, const std::optional<StoredChart>& shown,
+                      const ChartEdges& chart);
 
 // The check box of a chart in the list. `entry` is what the window shows for the chart.
 struct CheckOutcome
 {
     bool refused = false;     // "Datenfehler": the tick goes back, nothing was written
-    bool active = false;      // the chart's Active after the change
     bool nameTooLong = false; // refused because the name is longer than the Name column holds
 };
-// Toggles Active of the chart's row (a chart without a row gets one, active). Making a chart
-// active needs a valid entry (validateEdgeEntry), whose edges and size are then stored with
-// it. Making it inactive always goes through: the edges and size are stored only when the
-// entry is valid, so an empty size is never stored. Throws DbError when the row cannot be
-// written. No calibration file is written.
-CheckOutcome toggleChartActive(Connection& connection, const std::string& chartName,
-                               const EdgeEntry& entry);
+// Stores `active`, the state the pilot clicked, in the chart's row as it was shown (`shown`;
+// empty: the chart had no row, and gets one when made active). Making a chart active needs a
+// valid entry (validateEdgeEntry), whose edges and size are then stored with it. Making it
+// inactive always goes through: the edges and size are stored only when the entry is valid, so
+// an empty size is never stored. No calibration file is written. Throws DbError when the row
+// cannot be written, and DataFault::Changed when the file no longer holds the row shown (or
+// holds one of a chart shown without): nothing is written then.
+CheckOutcome setChartActive(Connection& connection, const std::string& chartName,
+                            const std::optional<StoredChart>& shown, bool active,
+                            const EdgeEntry& entry);
 
 // Karten/LatData.crm: the four selector indexes and the preview switch, one whole number per
 // line (0 or 1 each).

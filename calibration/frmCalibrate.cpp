@@ -240,11 +240,16 @@ void frmCalibrate::Form_Load()
 void frmCalibrate::Form_Activate()
 {
     SetLanguage();
+    // Coming back reads the list that could not be read before.
+    if (left_ && !list_.isRead())
+        fillList(false);
+    left_ = false;
 }
 
 void frmCalibrate::Form_Deactivate()
 {
     lastChartName_ = currentChart();
+    left_ = true;
 }
 
 void frmCalibrate::Form_Unload()
@@ -296,13 +301,13 @@ QString frmCalibrate::currentChart() const
     return item ? item->text() : QString();
 }
 
-void frmCalibrate::setCheck(int item, bool checked)
+void frmCalibrate::showTick(int item)
 {
     QListWidgetItem* row = listKarten->item(item);
     if (!row)
         return;
     const QSignalBlocker quiet(listKarten);
-    row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    row->setCheckState(list_.active(item) ? Qt::Checked : Qt::Unchecked);
 }
 
 void frmCalibrate::requeryActiveMaps()
@@ -313,41 +318,37 @@ void frmCalibrate::requeryActiveMaps()
     gridModel_->bind(&activeCharts_.rows());
 }
 
-void frmCalibrate::FillMapList()
+void frmCalibrate::showList(const QString& current)
 {
-    if (!currentChart().isEmpty())
-        lastChartName_ = currentChart();
-    ChartListRefill refill;
-    std::optional<DbError> unread;
-    if (MainConnection) {
-        try {
-            refill = refillChartList(*MainConnection, chartFolder());
-        } catch (const DbError& e) {
-            unread = e;
-        }
-    }
-    // Without the chart table, or when it cannot be read or changed, the list shows the folder.
-    if (!MainConnection || unread) {
-        const auto names = listChartImages(chartFolder());
-        refill.listed = names.has_value();
-        refill.names = names.value_or(std::vector<std::string>{});
-        refill.active.assign(refill.names.size(), false);
-    }
-
     {
         const QSignalBlocker quiet(listKarten);
         listKarten->clear();
-        for (size_t i = 0; i < refill.names.size(); ++i) {
-            auto* item = new QListWidgetItem(QString::fromStdString(refill.names[i]), listKarten);
+        for (int i = 0; i < static_cast<int>(list_.names().size()); ++i) {
+            auto* item = new QListWidgetItem(
+                QString::fromStdString(list_.names()[static_cast<size_t>(i)]), listKarten);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(refill.active[i] ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(list_.active(i) ? Qt::Checked : Qt::Unchecked);
         }
-        const int found = SearchList(refill.names, lastChartName_.toStdString(), true);
+        const int found = list_.indexOf(current.toStdString());
         if (listKarten->count() > 0)
             listKarten->setCurrentRow(found >= 0 ? found : 0);
     }
-    requeryActiveMaps();
-    if (!refill.listed)
+    if (list_.isRead()) // else the file failed just now: the grid stays as read last
+        requeryActiveMaps();
+}
+
+void frmCalibrate::FillMapList()
+{
+    fillList(true);
+}
+
+void frmCalibrate::fillList(bool dropGone)
+{
+    if (!currentChart().isEmpty())
+        lastChartName_ = currentChart();
+    const std::optional<DbError> unread = list_.read(MainConnection.get(), chartFolder(), dropGone);
+    showList(lastChartName_);
+    if (!list_.listed())
         MsgBox(pick("Das Kartenverzeichnis kann nicht gelesen werden:\n",
                     "The map directory cannot be read:\n") +
                    folderText(),
@@ -361,10 +362,21 @@ void frmCalibrate::FillMapList()
                                "without ticks."),
                           *unread),
             pick("Datenfehler", "Data error"));
-        showChart();
+        showStoredChart(listKarten->currentRow(), false);
         return;
     }
     ShowMapData();
+}
+
+std::optional<DbError> frmCalibrate::listReadFirst()
+{
+    if (list_.isRead())
+        return std::nullopt;
+    const QString current = currentChart();
+    std::optional<DbError> unread = list_.read(MainConnection.get(), chartFolder(), false);
+    if (!unread)
+        showList(current);
+    return unread;
 }
 
 void frmCalibrate::listKarten_Click()
@@ -378,21 +390,27 @@ void frmCalibrate::listKarten_ItemCheck(int item)
     QListWidgetItem* row = listKarten->item(item);
     if (!row)
         return;
-    const bool wanted = row->checkState() == Qt::Checked;
-    // The chart whose box changed is the one concerned.
-    if (listKarten->currentRow() != item) {
-        const QSignalBlocker quiet(listKarten);
-        listKarten->setCurrentRow(item);
-    }
-    std::optional<DbError> failed = showChart(); // the stored state of the chart is unknown
+    const bool wanted = row->checkState() == Qt::Checked; // the state the pilot clicked
+    const QString name = row->text();
     if (!MainConnection) {
-        setCheck(item, !wanted);
+        showTick(item);
         return;
     }
+    std::optional<DbError> failed = listReadFirst();
+    item = list_.indexOf(name.toStdString());
+    if (item < 0)
+        return; // the image is gone: the list read now no longer has it
     CheckOutcome outcome;
     if (!failed) {
+        // The chart whose box changed is the one concerned, with its edges as stored.
+        if (listKarten->currentRow() != item) {
+            const QSignalBlocker quiet(listKarten);
+            listKarten->setCurrentRow(item);
+        }
+        showStoredChart(item, true);
         try {
-            outcome = toggleChartActive(*MainConnection, row->text().toStdString(), currentEntry());
+            outcome = setChartActive(*MainConnection, name.toStdString(), list_.stored(item),
+                                     wanted, currentEntry());
         } catch (const DbError& e) {
             failed = e;
         }
@@ -403,15 +421,19 @@ void frmCalibrate::listKarten_ItemCheck(int item)
                                   "The change could not be saved."),
                              *failed),
                pick("Datenfehler", "Data error"));
-        setCheck(item, !wanted);
+        if (failed->fault() == DataFault::Changed)
+            fillList(false); // the file as it is now
+        else
+            showTick(item);
         return;
     }
     if (outcome.refused) {
         dataError(outcome.nameTooLong);
-        setCheck(item, !wanted);
+        showTick(item);
         return;
     }
-    setCheck(item, outcome.active);
+    list_.rereadAfterWrite(*MainConnection, item, wanted);
+    showTick(item);
     if (validateEdgeEntry(currentEntry()))
         setEdgeColours(kSaved);
     requeryActiveMaps();
@@ -492,7 +514,13 @@ void frmCalibrate::showPreview(const QString& name)
 
 void frmCalibrate::ShowMapData()
 {
-    if (const std::optional<DbError> unread = showChart())
+    // The first read that fails ends the action's reading; it is told once.
+    std::optional<DbError> unread = listReadFirst();
+    if (unread)
+        showStoredChart(listKarten->currentRow(), false);
+    else
+        unread = showChart();
+    if (unread)
         MsgBox(withDataFault(pick("Die Daten der Karte konnten nicht gelesen werden.",
                                   "The map data could not be read."),
                              *unread),
@@ -501,14 +529,34 @@ void frmCalibrate::ShowMapData()
 
 std::optional<DbError> frmCalibrate::showChart()
 {
+    const int item = listKarten->currentRow();
+    if (MainConnection) {
+        try {
+            list_.rereadChart(*MainConnection, item);
+            showTick(item);
+        } catch (const DbError& e) {
+            // Neither the row's edges nor the calibration file's: which of them holds is
+            // unknown, unless the list read the row.
+            showStoredChart(item, list_.isRead());
+            requeryActiveMaps();
+            return e;
+        }
+    }
+    showStoredChart(item, true);
+    requeryActiveMaps();
+    return std::nullopt;
+}
+
+void frmCalibrate::showStoredChart(int item, bool known)
+{
     // Nothing of the chart shown before may stay: its size, edges or hemispheres would be
     // stored under this one.
     emptyEdgesAndSize();
     const QString name = currentChart();
-    if (name.isEmpty()) {
+    if (name.isEmpty() || item < 0) {
         picMap->clear();
         setEdgeColours(kNotSaved);
-        return std::nullopt;
+        return;
     }
     const ImageHeaderResult size = ImageHeaderSize(chartFolder() / name.toStdString());
     if (size.hasSize()) {
@@ -523,29 +571,19 @@ std::optional<DbError> frmCalibrate::showChart()
     if (chkVorschau->isChecked())
         showPreview(name);
 
-    std::optional<ChartRow> row;
-    if (MainConnection) {
-        try {
-            row = findChartRow(*MainConnection, name.toStdString());
-        } catch (const DbError& e) {
-            // Neither the row's edges nor the calibration file's: which of them holds is unknown.
-            setEdgeColours(kNotSaved);
-            requeryActiveMaps();
-            return e;
-        }
-    }
-    if (row) {
+    const std::optional<StoredChart>& row = list_.stored(item);
+    if (known && row) {
         setEdgeColours(kSaved);
-        showEdges({row->southDDMM, row->northDDMM, row->westDDMM, row->eastDDMM});
-    } else {
-        setEdgeColours(kNotSaved);
-        const auto file =
-            readCalibrationFile(calibrationFilePath(chartFolder(), name.toStdString()));
-        if (file)
-            showEdges({(*file)[0], (*file)[1], (*file)[2], (*file)[3]});
+        const ChartRow& v = row->values;
+        showEdges({v.southDDMM, v.northDDMM, v.westDDMM, v.eastDDMM});
+        return;
     }
-    requeryActiveMaps();
-    return std::nullopt;
+    setEdgeColours(kNotSaved);
+    if (!known)
+        return;
+    const auto file = readCalibrationFile(calibrationFilePath(chartFolder(), name.toStdString()));
+    if (file)
+        showEdges({(*file)[0], (*file)[1], (*file)[2], (*file)[3]});
 }
 
 void frmCalibrate::chkVorschau_Click()
@@ -558,6 +596,7 @@ void frmCalibrate::chkVorschau_Click()
 
 bool frmCalibrate::cmdSpeichern_Click()
 {
+    std::optional<DbError> failed = listReadFirst();
     const QString name = currentChart();
     const auto chart = validateEdgeEntry(currentEntry());
     if (name.isEmpty() || !chart || !MainConnection) {
@@ -566,15 +605,23 @@ bool frmCalibrate::cmdSpeichern_Click()
     }
     for (size_t i = 0; i < 4; ++i)
         tKarten[i]->setText(QString::fromStdString(edgeText(chart->edges[i], userDecimalMark())));
-    SaveOutcome outcome;
-    try {
-        outcome = saveChart(*MainConnection, chartFolder(), name.toStdString(), *chart);
-    } catch (const DbError& e) {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (!failed) {
+        try {
+            outcome = saveChart(*MainConnection, chartFolder(), name.toStdString(),
+                                list_.stored(listKarten->currentRow()), *chart);
+        } catch (const DbError& e) {
+            failed = e;
+        }
+    }
+    if (failed) {
         MsgBox(withDataFault(pick("Die Karte konnte nicht in die Datenbank geschrieben werden: ",
                                   "The map could not be written to the database: ") +
                                  name,
-                             e),
+                             *failed),
                pick("Datenfehler", "Data error"));
+        if (failed->fault() == DataFault::Changed)
+            fillList(false); // the file as it is now
         return false;
     }
     if (outcome == SaveOutcome::NameTooLong) {
@@ -592,6 +639,8 @@ bool frmCalibrate::cmdSpeichern_Click()
         return false;
     }
     setEdgeColours(kSaved);
+    const int item = listKarten->currentRow();
+    list_.rereadAfterWrite(*MainConnection, item, list_.active(item)); // what a tick compares
     requeryActiveMaps();
     return true;
 }
@@ -605,16 +654,8 @@ bool frmCalibrate::takeTwoPointEdges(const CalibrationResult& edges)
     showHemispheres();
     for (size_t i = 0; i < 4; ++i)
         tKarten[i]->setText(QString::fromStdString(edgeText(values[i], userDecimalMark())));
-    if (!cmdSpeichern_Click())
-        return false;
-    const int item = listKarten->currentRow();
-    QListWidgetItem* row = listKarten->item(item);
-    if (row && row->checkState() == Qt::Checked) {
-        // Off and on again: the row keeps Active with the new edges, the grid is read again.
-        row->setCheckState(Qt::Unchecked);
-        row->setCheckState(Qt::Checked);
-    }
-    return true;
+    // The row keeps Active with the new edges; the save reads the grid again.
+    return cmdSpeichern_Click();
 }
 
 // ------------------------------------------------------------------------------ two points

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/ChartHemispheres.h"
+#include "calibration/ChartList.h"
 #include "calibration/ChartSave.h"
 #include "calibration/TwoPointCalibration.h"
 #include "core/forms/Forms.h"
@@ -88,13 +89,23 @@ private:
     void showHemispheres();
     void showPreview(const QString& name);
     // ShowMapData without its message: the read that failed when the chart's row could not be
-    // read (the edges are then empty), for the caller to tell in its own words.
+    // read (the edges are then those read last, if any), for the caller to tell in its own words.
     std::optional<DbError> showChart();
+    // Shows the list entry `item` as its row was read last (`known`: it was read; otherwise its
+    // edges are unknown and stay empty), without reading anything.
+    void showStoredChart(int item, bool known);
+    // The list as read, the chart named `current` selected (the first when it is gone).
+    void showList(const QString& current);
+    // The fill of the list: FillMapList, or without deleting anything.
+    void fillList(bool dropGone);
+    // A list shown without ticks is read and shown before an action acts on it. The read that
+    // failed (the action then stops and tells it).
+    std::optional<DbError> listReadFirst();
+    void showTick(int item);
     // Reads the window's own set of active charts anew and shows it in gridMaps.
     void requeryActiveMaps();
     EdgeEntry currentEntry() const;
     QString currentChart() const;
-    void setCheck(int item, bool checked);
     void dataError(bool nameTooLong = false);
     // What the two-point calibration window hands back: the four edges go into the boxes
     // (magnitudes in the user's format; each hemisphere follows its edge's sign, which comes
@@ -102,6 +113,8 @@ private:
     // ticked chart is ticked again. True when saved.
     bool takeTwoPointEdges(const CalibrationResult& edges);
 
+    ChartList list_;    // listKarten is written from it
+    bool left_ = false; // the pilot went to another window since the list was shown
     // The active charts by name, this window's own set: the flight window reads its own.
     ActiveCharts activeCharts_;
     RecordsetGridModel* gridModel_ = nullptr;

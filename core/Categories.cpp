@@ -4,13 +4,15 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tv {
 
 // rowid breaks ties of Nummer, which only damaged data can have, so that a place in the list
 // means the same row to the window and to the operations.
-const char* const kCategoryListSql = "SELECT * FROM Kategorie ORDER BY Nummer ASC, rowid ASC";
+const char* const kCategoryListSql =
+    "SELECT rowid, * FROM Kategorie ORDER BY Nummer ASC, rowid ASC";
 
 namespace {
 
@@ -49,6 +51,17 @@ bool nameTaken(Connection& db, std::string_view name, std::int64_t except)
     return rs.RecordCount() > 0;
 }
 
+// The place of the row shown in the list as it is now. Throws DbError (DataFault::Changed) unless
+// the file still holds that row, with its name as shown.
+std::size_t requireShown(Connection& db, const std::vector<Keyed>& rows, const ShownCategory& shown)
+{
+    db.RequireRow({"Kategorie", {{"rowid", shown.rowid}, {"Kategorie", shown.name}}});
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at].rowid != shown.rowid)
+        ++at;
+    return at;
+}
+
 // What is wrong with a new name before the list is looked at.
 CategoryStatus nameFault(std::string_view name)
 {
@@ -60,6 +73,11 @@ CategoryStatus nameFault(std::string_view name)
 }
 
 } // namespace
+
+ShownCategory shownCategory(const Recordset& list)
+{
+    return {list.Field("rowid").toInt(), list.Field("Kategorie").toString()};
+}
 
 std::vector<CategoryRow> listCategories(Connection& db)
 {
@@ -82,51 +100,46 @@ CategoryOutcome addCategory(Connection& db, std::string_view name, long selected
     // Numbers 1..n first, so that "below the selected row" holds even for damaged numbers.
     renumber(db);
     const long count = static_cast<long>(keyedList(db).size());
-    const long below =
-        (selectedPosition < 1 || selectedPosition > count) ? count : selectedPosition;
-    // Between the selected row and the next until the renumbering.
-    const double number = count == 0 ? 1.0 : static_cast<double>(below) + 0.3;
+    const long below = selectedPosition < 1 ? 0 : std::min(selectedPosition, count);
+    // Between the selected row and the next (before the first) until the renumbering.
+    const double number = static_cast<double>(below) + 0.3;
     db.Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES (?, ?)",
                {std::string(name), number});
     renumber(db);
     tx.commit();
-    return {CategoryStatus::Done, count == 0 ? 1 : below + 1};
+    return {CategoryStatus::Done, below + 1};
 }
 
-CategoryOutcome renameCategory(Connection& db, long position, std::string_view newName)
+CategoryOutcome renameCategory(Connection& db, const ShownCategory& shown, std::string_view newName)
 {
-    Connection::Transaction tx(db);
-    const std::vector<Keyed> rows = keyedList(db);
-    if (position < 1 || position > static_cast<long>(rows.size()))
-        return {CategoryStatus::NoRow, 0};
     if (const CategoryStatus fault = nameFault(newName); fault != CategoryStatus::Done)
         return {fault, 0};
-    const Keyed& row = rows[static_cast<std::size_t>(position - 1)];
-    if (nameTaken(db, newName, row.rowid))
+    Connection::Transaction tx(db);
+    const std::vector<Keyed> rows = keyedList(db);
+    const long position = static_cast<long>(requireShown(db, rows, shown)) + 1;
+    if (nameTaken(db, newName, shown.rowid))
         return {CategoryStatus::Duplicate, 0};
     db.Execute("UPDATE Waypoints SET Kategorie = ? WHERE Kategorie = ?",
-               {std::string(newName), row.name});
+               {std::string(newName), shown.name});
     db.Execute("UPDATE Kategorie SET Kategorie = ? WHERE rowid = ?",
-               {std::string(newName), row.rowid});
+               {std::string(newName), shown.rowid});
     tx.commit();
     return {CategoryStatus::Done, position};
 }
 
-CategoryOutcome deleteCategory(Connection& db, long position)
+CategoryOutcome deleteCategory(Connection& db, const ShownCategory& shown)
 {
     Connection::Transaction tx(db);
     const std::vector<Keyed> rows = keyedList(db);
-    if (position < 1 || position > static_cast<long>(rows.size()))
-        return {CategoryStatus::NoRow, 0};
-    const Keyed& row = rows[static_cast<std::size_t>(position - 1)];
+    const long position = static_cast<long>(requireShown(db, rows, shown)) + 1;
     // A second row of the same name (only older data can have one) keeps its waypoints.
-    if (!nameTaken(db, row.name, row.rowid))
-        db.Execute("UPDATE Waypoints SET Kategorie = '' WHERE Kategorie = ?", {row.name});
-    db.Execute("DELETE FROM Kategorie WHERE rowid = ?", {row.rowid});
+    if (!nameTaken(db, shown.name, shown.rowid))
+        db.Execute("UPDATE Waypoints SET Kategorie = '' WHERE Kategorie = ?", {shown.name});
+    db.Execute("DELETE FROM Kategorie WHERE rowid = ?", {shown.rowid});
     renumber(db);
     tx.commit();
     const long remaining = static_cast<long>(rows.size()) - 1;
-    return {CategoryStatus::Done, position <= remaining ? position : remaining};
+    return {CategoryStatus::Done, std::min(position, remaining)};
 }
 
 } // namespace tv

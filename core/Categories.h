@@ -5,11 +5,14 @@
 // deleting a category carry the change into the waypoints. Names compare ignoring case (the
 // column collation), as the duplicate check of adding always has.
 //
-// Rows are addressed by their 1-based place in the list ordered by Nummer, the order in which
-// the settings window shows them (categoryListSql). Nummer is 1..n after every operation.
-// Each operation runs in one transaction and throws DbError when the database refuses it; the
-// list is then as it was before.
+// The settings window lists the rows ordered by Nummer (kCategoryListSql); Nummer is 1..n after
+// every operation. A new row goes by its place in that list; a rename or delete goes to the row
+// the pilot was shown (its rowid and name) and is refused as DataFault::Changed when the file no
+// longer holds it, so a file replaced or changed since the list was read never loses another
+// category. Each operation runs in one transaction and throws DbError when the database
+// refuses it; the list is then as it was before.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +20,20 @@
 namespace tv {
 
 class Connection;
+class Recordset;
 
-// The SELECT the settings window lists the categories with; positions below refer to it.
+// The SELECT the settings window lists the categories with (every field and the rowid);
+// positions below refer to its order.
 extern const char* const kCategoryListSql;
+
+// A category as the list showed it: the key of a rename or delete.
+struct ShownCategory
+{
+    std::int64_t rowid = 0;
+    std::string name;
+};
+// The current row of a set opened with kCategoryListSql. Throws DbError without a current row.
+ShownCategory shownCategory(const Recordset& list);
 
 struct CategoryRow
 {
@@ -32,12 +46,11 @@ enum class CategoryStatus {
     EmptyName, // refused: no name given
     TooLong,   // refused: longer than the data file holds (core/NameLength.h)
     Duplicate, // refused: another category has that name already (any letter case)
-    NoRow,     // nothing to do: the list is empty or the place does not exist
 };
 
 struct CategoryOutcome
 {
-    CategoryStatus status = CategoryStatus::NoRow;
+    CategoryStatus status = CategoryStatus::Done;
     // Done: the 1-based place of the row to select afterwards; 0 when the list is now empty.
     long position = 0;
 };
@@ -45,19 +58,21 @@ struct CategoryOutcome
 // The list in order.
 std::vector<CategoryRow> listCategories(Connection& db);
 
-// Adds `name` directly below the row at `selectedPosition` (1-based; 0 or a place past the end
-// adds it at the end), or first in an empty list; an empty name, one too long and one taken
-// are refused. Result position: the new row's place.
+// Adds `name` directly below the row at `selectedPosition` (1-based; a place past the end adds
+// it at the end), or first for 0 (the list was shown empty: nothing the pilot never saw is
+// passed over); an empty name, one too long and one taken are refused. Result position: the
+// new row's place.
 CategoryOutcome addCategory(Connection& db, std::string_view name, long selectedPosition);
 
-// Renames the row at `position` and every waypoint of its old name. An empty name, one too
-// long and a name another row already has are refused (the row's own name in other letter
-// case is fine). Result position: `position`.
-CategoryOutcome renameCategory(Connection& db, long position, std::string_view newName);
+// Renames the row shown and every waypoint of its old name. An empty name, one too long and a
+// name another row already has are refused (the row's own name in other letter case is fine).
+// Result position: the row's place.
+CategoryOutcome renameCategory(Connection& db, const ShownCategory& shown,
+                               std::string_view newName);
 
-// Deletes the row at `position`; its waypoints get the empty category "" (not Null). Result
-// position: the row that took the deleted one's place, the new last row when the last one was
-// deleted, 0 when the list is empty now.
-CategoryOutcome deleteCategory(Connection& db, long position);
+// Deletes the row shown; its waypoints get the empty category "" (not Null). Result position:
+// the row that took the deleted one's place, the new last row when the last one was deleted, 0
+// when the list is empty now.
+CategoryOutcome deleteCategory(Connection& db, const ShownCategory& shown);
 
 } // namespace tv

@@ -32,9 +32,11 @@ std::vector<TrackEntry> trackEntries(Recordset& list)
     if (list.RecordCount() == 0)
         return entries;
     entries.reserve(static_cast<size_t>(list.RecordCount()));
-    for (list.MoveFirst(); !list.Eof(); list.MoveNext())
+    for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
+        const Value name = list.Field("Name");
         entries.push_back(
-            {list.Field("Index").toInt(), QString::fromStdString(list.Field("Name").toString())});
+            {list.Field("Index").toInt(), QString::fromStdString(name.toString()), name});
+    }
     list.MoveFirst();
     return entries;
 }
@@ -48,13 +50,17 @@ BoundSql pointQuery(const std::vector<std::int64_t>& ticked)
             boundNumbers(ticked)};
 }
 
-void deleteTracks(Connection& connection, const std::vector<std::int64_t>& ticked)
+void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked)
 {
     if (ticked.empty())
         return;
     const std::string in = placeholders(ticked.size());
-    const std::vector<Value> params = boundNumbers(ticked);
+    std::vector<Value> params;
+    for (const TrackEntry& track : ticked)
+        params.emplace_back(track.index);
     Connection::Transaction transaction(connection);
+    for (const TrackEntry& track : ticked)
+        connection.RequireRow({"List", {{"Index", track.index}, {"Name", track.storedName}}});
     connection.Execute(R"(DELETE FROM "track" WHERE "Index" IN )" + in, params);
     connection.Execute(R"(DELETE FROM "List" WHERE "Index" IN )" + in, params);
     transaction.commit();

@@ -25,7 +25,8 @@ class Recordset;
 struct TrackEntry
 {
     std::int64_t index = 0;
-    QString name; // "" for an empty name
+    QString name;     // "" for an empty name
+    Value storedName; // "Name" as read (Null stays Null): what a delete checks
 };
 
 // An SQL text and the values bound to its "?" in order.
@@ -47,9 +48,11 @@ std::vector<TrackEntry> trackEntries(Recordset& list);
 BoundSql pointQuery(const std::vector<std::int64_t>& ticked);
 
 // Deletes the ticked tracks, their points first and then their "List" rows, in one
-// transaction: either both go or neither. Nothing ticked deletes nothing. Throws DbError
+// transaction: either both go or neither. Nothing ticked deletes nothing. Each track must still
+// be in the file with the number and name shown, else nothing goes and DbError
+// (DataFault::Changed) says the file was replaced or changed since it was read. Throws DbError
 // (the file is then as it was).
-void deleteTracks(Connection& connection, const std::vector<std::int64_t>& ticked);
+void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked);
 
 // A value of the points grid as the pilot reads it: latitude and longitude as the GPX export
 // writes them, with the user's decimal mark ("48,1235", "8,"), the height in whole metres

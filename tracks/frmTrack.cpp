@@ -280,12 +280,20 @@ void frmTrack::clearTracks()
     connection_.reset();
 }
 
+std::vector<TrackEntry> frmTrack::tickedEntries() const
+{
+    std::vector<TrackEntry> ticked;
+    for (int i = 0; i < listTrack->count() && i < static_cast<int>(tracks_.size()); ++i)
+        if (listTrack->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(tracks_[static_cast<size_t>(i)]);
+    return ticked;
+}
+
 std::vector<std::int64_t> frmTrack::tickedTracks() const
 {
     std::vector<std::int64_t> ticked;
-    for (int i = 0; i < listTrack->count() && i < static_cast<int>(tracks_.size()); ++i)
-        if (listTrack->item(i)->checkState() == Qt::Checked)
-            ticked.push_back(tracks_[static_cast<size_t>(i)].index);
+    for (const TrackEntry& track : tickedEntries())
+        ticked.push_back(track.index);
     return ticked;
 }
 
@@ -368,10 +376,16 @@ void frmTrack::cmdDelete_Click()
         return;
     }
     try {
-        deleteTracks(*connection_, ticked);
+        deleteTracks(*connection_, tickedEntries());
     } catch (const DbError& e) {
-        // The file is as it was, and so are the lists, the ticks and the points shown.
+        // The file is as it was, and so are the lists, the ticks and the points shown; unless
+        // it is no longer the file they were read from: then they show it as it is now.
         tell(this, deleteFailedMessage(Language), e);
+        if (e.fault() == DataFault::Changed && guarded([this] {
+                trackRS_->Requery();
+                fillLists(trackEntries(*trackRS_));
+            }))
+            ShowTrackPoints();
         return;
     }
     // The lists show what the file holds now, nothing ticked; the numbers are never given out

@@ -93,6 +93,7 @@ private:
     void fitColumns();
     void fillLists(std::vector<TrackEntry> tracks);
     void clearTracks();
+    std::vector<TrackEntry> tickedEntries() const;
     std::vector<std::int64_t> tickedTracks() const;
     void exportPoints(GpxKind kind);
     QString askSaveFile(const GpxSaveRequest& request);

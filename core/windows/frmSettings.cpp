@@ -704,10 +704,13 @@ void frmSettings::cmdAdd_Click()
         categoryMessage(CategoryStatus::EmptyName, english());
         return;
     }
+    // A list shown empty gets the new row first, also when reading it now shows rows.
+    const bool shownEmpty = categoryModel_->rowCount() == 0;
     if (!categoriesRead())
         return;
     try {
-        const CategoryOutcome r = addCategory(*MainConnection, name, selectedCategoryPosition());
+        const CategoryOutcome r =
+            addCategory(*MainConnection, name, shownEmpty ? 0 : selectedCategoryPosition());
         if (r.status != CategoryStatus::Done) {
             categoryMessage(r.status, english());
             return;
@@ -719,14 +722,29 @@ void frmSettings::cmdAdd_Click()
     }
 }
 
+bool frmSettings::categoryShown()
+{
+    // A list shown empty is read and shown first; the pilot then picks the row to act on.
+    const bool shownEmpty = categoryModel_->rowCount() == 0;
+    if (!categoriesRead())
+        return false;
+    if (!shownEmpty && CategoryRS->HasCurrentRow())
+        return true;
+    MsgBox(english() ? QStringLiteral("No category is selected.")
+                     : QStringLiteral("Es ist keine Kategorie ausgewählt."),
+           english() ? QStringLiteral("Waypoint categories")
+                     : QStringLiteral("Wegpunkt Kategorien"));
+    return false;
+}
+
 void frmSettings::cmdChange_Click()
 {
-    if (!categoriesRead() || categoryModel_->rowCount() == 0)
+    if (!categoryShown())
         return;
     const long position = selectedCategoryPosition();
     try {
-        const CategoryOutcome r =
-            renameCategory(*MainConnection, position, tKategorie->text().toStdString());
+        const CategoryOutcome r = renameCategory(*MainConnection, shownCategory(*CategoryRS),
+                                                 tKategorie->text().toStdString());
         if (r.status != CategoryStatus::Done) {
             categoryMessage(r.status, english());
             return;
@@ -740,12 +758,11 @@ void frmSettings::cmdChange_Click()
 
 void frmSettings::cmdDelete_Click()
 {
-    if (!categoriesRead() || categoryModel_->rowCount() == 0)
+    if (!categoryShown())
         return;
     const long position = selectedCategoryPosition();
     try {
-        const CategoryOutcome r = deleteCategory(*MainConnection, position);
-        refreshCategories(r.status == CategoryStatus::Done ? r.position : position);
+        refreshCategories(deleteCategory(*MainConnection, shownCategory(*CategoryRS)).position);
     } catch (const DbError& e) {
         reportCategoryUnsaved(e);
         refreshCategories(position, false); // shows the list as it stands

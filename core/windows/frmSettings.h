@@ -193,6 +193,8 @@ private:
     bool refreshCategories(long selectPosition, bool tellFailure = true);
     // The categories are read, or the pilot was told why not.
     bool categoriesRead();
+    // A category the pilot was shown is selected, or the pilot was told why nothing is done.
+    bool categoryShown();
     bool english() const;
 
     VB6NmeaInterpreter gps;

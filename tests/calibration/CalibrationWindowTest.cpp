@@ -10,6 +10,7 @@
 #include "schema/TestDb.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
+#include "support/ReplacedFile.h"
 #include "support/WindowTestBase.h"
 
 #include <QApplication>
@@ -302,8 +303,7 @@ TEST_F(ChartWindow, AHeldDataFileIsNamedAndTheSameActionWorksOnceItIsFree)
     {
         tvtest::HeldDataFile held(dir / "data.tvd");
         window().listKarten->item(0)->setCheckState(Qt::Checked);
-        typeEdges("47,5", "48,1", "8,5", "9,3");
-        window().cmdSpeichern->click();
+        window().cmdSpeichern->click(); // the edges shown stay for it
     }
     EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(stored(), (std::vector<std::string>{"0 47.4"}));
@@ -312,9 +312,77 @@ TEST_F(ChartWindow, AHeldDataFileIsNamedAndTheSameActionWorksOnceItIsFree)
                                 "demo.bmp\n\nDie Datei " +
                                     QString::fromStdString((dir / "data.tvd").string()) +
                                     " wird von einem anderen Programm gesperrt.");
+    typeEdges("47,5", "48,1", "8,5", "9,3");
     window().cmdSpeichern->click(); // the file is free again
     window().listKarten->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(stored(), (std::vector<std::string>{"1 47.5"}));
+}
+
+TEST_F(ChartWindow, AListShownWithoutTicksIsReadByTheNextTickOrWhenComingBack)
+{
+    chart("a.bmp", 1200, 900, "BMP");
+    chart("b.bmp", 600, 400, "BMP");
+    mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
+    mapsRow("'b.bmp', 46.4, 47.1, 8.5, 9.3, 600, 400, 1");
+    for (const bool tick : {true, false}) { // false: the pilot leaves and comes back
+        closeAllWindows();
+        messages.clear();
+        {
+            tvtest::HeldDataFile held(dir / "data.tvd");
+            window();
+        }
+        ASSERT_EQ(messages.size(), 1u) << "the list shows the charts without ticks";
+        if (tick) {
+            window().listKarten->item(0)->setCheckState(Qt::Checked);
+        } else {
+            window().Form_Deactivate();
+            window().Form_Activate();
+        }
+        EXPECT_EQ(raw->column("SELECT Active FROM Maps"), (std::vector<std::string>{"1", "1"}));
+        EXPECT_EQ(window().listKarten->item(1)->checkState(), Qt::Checked) << tick;
+        EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"})) << tick;
+        EXPECT_EQ(messages.size(), 1u) << tick;
+    }
+}
+
+// Another pilot's data.tvd holds a.bmp and b.bmp under each other's row numbers.
+TEST_F(ChartWindow, ATickOrSaveInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
+{
+    const std::function<void()> actions[] = {
+        [this] { window().listKarten->item(0)->setCheckState(Qt::Unchecked); },
+        [this] { window().cmdSpeichern->click(); },
+    };
+    chart("a.bmp", 1200, 900, "BMP");
+    chart("b.bmp", 600, 400, "BMP");
+    tvtest::TempDir other;
+    mapsRow("'b.bmp', 46, 47, 7, 8, 600, 400, 1");
+    mapsRow("'a.bmp', 47.5, 48.2, 8.5, 9.3, 1200, 900, 1");
+    fs::copy_file(dir / "data.tvd", other / "theirs.tvd");
+    raw->exec("DELETE FROM Maps");
+    mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
+    mapsRow("'b.bmp', 46.4, 47.1, 8.5, 9.3, 600, 400, 0");
+    fs::copy_file(dir / "data.tvd", other / "ours.tvd");
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace})
+        for (const auto& act : actions) {
+            SCOPED_TRACE(tvtest::describe(how));
+            tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
+            closeAllWindows();
+            messages.clear();
+            select("a.bmp");
+            tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", how);
+
+            act();
+
+            EXPECT_EQ(tvtest::TestDb(dir / "data.tvd")
+                          .column("SELECT rowid || Name || Unten || Active FROM Maps"),
+                      (std::vector<std::string>{"1b.bmp46.01", "2a.bmp47.51"}));
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.endsWith(
+                "data.tvd wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+            EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Checked);
+            EXPECT_EQ(window().tKarten[1]->text(), "48,2");
+            EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"}));
+        }
 }
 
 TEST_F(ChartWindow, ACalibrationFileGivesTheEdgesOfAChartWithoutRow)

@@ -3,6 +3,7 @@
 // A program folder with data.tvd and an empty Karten folder; Maps rows and chart files are
 // added by each test.
 
+#include "calibration/ChartSave.h"
 #include "platform/Connection.h"
 #include "schema/Layout.h"
 #include "schema/TestDb.h"
@@ -43,6 +44,17 @@ protected:
                   std::to_string(links) + ", " + std::to_string(rechts) + ", " +
                   std::to_string(breite) + ", " + std::to_string(hoehe) + ", " +
                   (active ? "1" : "0") + ")");
+    }
+
+    // The save and the tick of a chart whose row was read just before.
+    tv::SaveOutcome save(const std::string& name, const tv::ChartEdges& chart)
+    {
+        return tv::saveChart(connection, karten(), name, tv::findChartRow(connection, name), chart);
+    }
+    tv::CheckOutcome tick(const std::string& name, bool active, const tv::EdgeEntry& entry)
+    {
+        return tv::setChartActive(connection, name, tv::findChartRow(connection, name), active,
+                                  entry);
     }
 
     // One column of Maps for the row named `name`, as SQLite holds it.

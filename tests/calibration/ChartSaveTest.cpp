@@ -78,7 +78,7 @@ TEST_F(ChartSave, ThePartsExampleGivesTheFileAndTheRow)
 {
     const auto chart = tv::validateEdgeEntry(demoEntry());
     ASSERT_TRUE(chart);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
 
     EXPECT_EQ(tvtest::readFile(karten() / "demo.crm"), "47.4\r\n48.1\r\n8.5\r\n9.3\r\n");
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"47.4"}));
@@ -97,7 +97,7 @@ TEST_F(ChartSave, APointTypedInsteadOfACommaIsNeverTakenAsGrouping)
     e.hemisphere[2] = 1;
     const auto chart = tv::validateEdgeEntry(e);
     ASSERT_TRUE(chart);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(tvtest::readFile(karten() / "demo.crm"), "47.4\r\n48.1\r\n-8.5\r\n9.3\r\n");
     EXPECT_EQ(field("Links", "demo.bmp"), (std::vector<std::string>{"-8.5"}));
 }
@@ -106,13 +106,13 @@ TEST_F(ChartSave, ASavedChartKeepsItsActiveState)
 {
     mapsRow("DEMO.BMP", 1, 2, 3, 4, 10, 10, true);
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    ASSERT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(names(), (std::vector<std::string>{"DEMO.BMP"}));
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"47.4"}));
 
-    ASSERT_EQ(tv::saveChart(connection, karten(), "new.jpg", *chart), tv::SaveOutcome::Saved);
-    ASSERT_EQ(tv::saveChart(connection, karten(), "new.jpg", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("new.jpg", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("new.jpg", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(field("Active", "new.jpg"), (std::vector<std::string>{"0"}));
 }
 
@@ -121,8 +121,7 @@ TEST_F(ChartSave, ACalibrationFileThatCannotBeWrittenLeavesTheRowAlone)
     mapsRow("demo.bmp", 1, 2, 3, 4, 10, 10, true);
     fs::create_directory(karten() / "demo.crm"); // a folder in the file's place
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    EXPECT_EQ(tv::saveChart(connection, karten(), "demo.bmp", *chart),
-              tv::SaveOutcome::FileNotWritten);
+    EXPECT_EQ(save("demo.bmp", *chart), tv::SaveOutcome::FileNotWritten);
     EXPECT_EQ(field("Unten", "demo.bmp"), (std::vector<std::string>{"1.0"}));
     EXPECT_EQ(field("Breite", "demo.bmp"), (std::vector<std::string>{"10"}));
 }
@@ -155,7 +154,7 @@ TEST_F(ChartSave, ADataFileHeldByAnotherProgramLeavesRowAndFileAsTheyWere)
         {
             tvtest::TestDb other(dir / "data.tvd");
             other.exec(c.hold);
-            EXPECT_THROW(tv::saveChart(connection, karten(), name, *chart), tv::DbError) << c.what;
+            EXPECT_THROW(save(name, *chart), tv::DbError) << c.what;
             other.exec("ROLLBACK");
         }
         if (c.chartKnown) {
@@ -166,8 +165,7 @@ TEST_F(ChartSave, ADataFileHeldByAnotherProgramLeavesRowAndFileAsTheyWere)
             EXPECT_TRUE(field("Name", name).empty()) << c.what;
         }
         // Once the other program lets go, the same save goes through.
-        EXPECT_EQ(tv::saveChart(connection, karten(), name, *chart), tv::SaveOutcome::Saved)
-            << c.what;
+        EXPECT_EQ(save(name, *chart), tv::SaveOutcome::Saved) << c.what;
         EXPECT_EQ(field("Unten", name), (std::vector<std::string>{"47.4"})) << c.what;
         EXPECT_EQ(tvtest::readFile(file), "47.4\r\n48.1\r\n8.5\r\n9.3\r\n") << c.what;
     }
@@ -177,7 +175,7 @@ TEST_F(ChartSave, ANameWithAnApostropheFindsItsRow)
 {
     mapsRow("O''Brien.bmp", 1, 2, 3, 4, 10, 10, true);
     const auto chart = tv::validateEdgeEntry(demoEntry());
-    ASSERT_EQ(tv::saveChart(connection, karten(), "O'Brien.bmp", *chart), tv::SaveOutcome::Saved);
+    ASSERT_EQ(save("O'Brien.bmp", *chart), tv::SaveOutcome::Saved);
     EXPECT_EQ(names(), (std::vector<std::string>{"O'Brien.bmp"}));
     EXPECT_TRUE(fs::exists(karten() / "O'Brien.crm"));
 }
@@ -201,19 +199,16 @@ TEST_F(ChartSave, CalibrationFileReadsBackAndRefusesShortFiles)
 
 using ChartCheck = caltest::ChartFolder;
 
-TEST_F(ChartCheck, TogglesActiveAndAddsARowForANewChart)
+TEST_F(ChartCheck, StoresTheClickedStateAndAddsARowForANewChart)
 {
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, false);
     const tv::EdgeEntry entry = demoEntry();
 
-    EXPECT_TRUE(tv::toggleChartActive(connection, "demo.bmp", entry).active);
-    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
-    EXPECT_FALSE(tv::toggleChartActive(connection, "demo.bmp", entry).active);
-    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
-
-    const tv::CheckOutcome added = tv::toggleChartActive(connection, "alpen.jpg", entry);
-    EXPECT_FALSE(added.refused);
-    EXPECT_TRUE(added.active);
+    for (const bool active : {true, true, false}) {
+        EXPECT_FALSE(tick("demo.bmp", active, entry).refused);
+        EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{active ? "1" : "0"}));
+    }
+    EXPECT_FALSE(tick("alpen.jpg", true, entry).refused);
     EXPECT_EQ(field("Active", "alpen.jpg"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(field("Breite", "alpen.jpg"), (std::vector<std::string>{"1200"}));
     EXPECT_FALSE(fs::exists(karten() / "alpen.crm")) << "a check writes no calibration file";
@@ -225,19 +220,16 @@ TEST_F(ChartCheck, AFailedSizeReadBlocksActivationButNotDeactivation)
     noSize.widthPx.reset();
     noSize.heightPx.reset();
 
-    const tv::CheckOutcome refused = tv::toggleChartActive(connection, "alpen.jpg", noSize);
-    EXPECT_TRUE(refused.refused);
+    EXPECT_TRUE(tick("alpen.jpg", true, noSize).refused);
     EXPECT_TRUE(names().empty());
 
     mapsRow("demo.bmp", 47.4, 48.1, 8.5, 9.3, 1200, 900, true);
-    const tv::CheckOutcome off = tv::toggleChartActive(connection, "demo.bmp", noSize);
-    EXPECT_FALSE(off.refused);
-    EXPECT_FALSE(off.active);
+    EXPECT_FALSE(tick("demo.bmp", false, noSize).refused);
+    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(field("Breite", "demo.bmp"), (std::vector<std::string>{"1200"}));
     EXPECT_EQ(field("Höhe", "demo.bmp"), (std::vector<std::string>{"900"}));
 
-    const tv::CheckOutcome on = tv::toggleChartActive(connection, "demo.bmp", noSize);
-    EXPECT_TRUE(on.refused);
+    EXPECT_TRUE(tick("demo.bmp", true, noSize).refused);
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"0"}));
 }
 
@@ -247,9 +239,9 @@ TEST_F(ChartCheck, ANameLongerThanTheDataFileHoldsIsRefusedBeforeAnythingIsWritt
 {
     for (const std::size_t length : {255, 256, 300}) {
         const std::string name = std::string(length - 4, 'k') + ".bmp";
-        EXPECT_EQ(tv::saveChart(connection, karten(), name, *tv::validateEdgeEntry(demoEntry())),
+        EXPECT_EQ(save(name, *tv::validateEdgeEntry(demoEntry())),
                   length == 255 ? tv::SaveOutcome::Saved : tv::SaveOutcome::NameTooLong);
-        EXPECT_EQ(tv::toggleChartActive(connection, name, demoEntry()).nameTooLong, length > 255);
+        EXPECT_EQ(tick(name, true, demoEntry()).nameTooLong, length > 255);
     }
     EXPECT_EQ(names(), std::vector<std::string>{std::string(251, 'k') + ".bmp"});
     EXPECT_EQ(field("Active", names().front()), std::vector<std::string>{"1"});

@@ -74,7 +74,7 @@ TEST(RenamingCategories, CarriesTheNewNameIntoItsWaypointsOnly)
     f.waypoint("EDMO", "B");
     f.waypoint("EDNY", "C");
     f.waypoint("Kirchturm", "");
-    const auto r = tv::renameCategory(f.db, 2, "Y");
+    const auto r = tv::renameCategory(f.db, f.shown(2), "Y");
     EXPECT_EQ(r.status, CategoryStatus::Done);
     EXPECT_EQ(r.position, 2);
     EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "Y"}, {3, "C"}}));
@@ -89,7 +89,7 @@ TEST(RenamingCategories, RefusesAnEmptyName)
     CategoryDb f;
     f.categories({"A"});
     f.waypoint("EDDM", "A");
-    EXPECT_EQ(tv::renameCategory(f.db, 1, "").status, CategoryStatus::EmptyName);
+    EXPECT_EQ(tv::renameCategory(f.db, f.shown(1), "").status, CategoryStatus::EmptyName);
     EXPECT_EQ(f.list(), (Rows{{1, "A"}}));
     EXPECT_EQ(f.categoryOf("EDDM"), "A");
 }
@@ -99,7 +99,7 @@ TEST(RenamingCategories, RefusesTheNameOfAnotherCategory)
     CategoryDb f;
     f.categories({"A", "B"});
     f.waypoint("EDDM", "B");
-    EXPECT_EQ(tv::renameCategory(f.db, 2, "a").status, CategoryStatus::Duplicate);
+    EXPECT_EQ(tv::renameCategory(f.db, f.shown(2), "a").status, CategoryStatus::Duplicate);
     EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "B"}}));
     EXPECT_EQ(f.categoryOf("EDDM"), "B");
 }
@@ -108,7 +108,7 @@ TEST(RenamingCategories, ChangingOnlyTheLetterCaseOfItsOwnNameIsAllowed)
 {
     CategoryDb f;
     f.categories({"flugplatz"});
-    EXPECT_EQ(tv::renameCategory(f.db, 1, "Flugplatz").status, CategoryStatus::Done);
+    EXPECT_EQ(tv::renameCategory(f.db, f.shown(1), "Flugplatz").status, CategoryStatus::Done);
     EXPECT_EQ(f.list(), (Rows{{1, "Flugplatz"}}));
 }
 
@@ -117,7 +117,7 @@ TEST(RenamingCategories, NamesWithApostrophesWorkOnBothSides)
     CategoryDb f;
     f.categories({"Pilot's"});
     f.waypoint("EDDM", "Pilot's");
-    EXPECT_EQ(tv::renameCategory(f.db, 1, "Owner's").status, CategoryStatus::Done);
+    EXPECT_EQ(tv::renameCategory(f.db, f.shown(1), "Owner's").status, CategoryStatus::Done);
     EXPECT_EQ(f.categoryOf("EDDM"), "Owner's");
 }
 
@@ -127,7 +127,7 @@ TEST(DeletingCategories, LeavesItsWaypointsWithoutCategoryAndSelectsTheNextRow)
     f.categories({"A", "B", "C"});
     f.waypoint("EDDM", "B");
     f.waypoint("EDNY", "C");
-    const auto r = tv::deleteCategory(f.db, 2);
+    const auto r = tv::deleteCategory(f.db, f.shown(2));
     EXPECT_EQ(r.status, CategoryStatus::Done);
     EXPECT_EQ(r.position, 2);
     EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "C"}}));
@@ -139,7 +139,7 @@ TEST(DeletingCategories, DeletingTheLastRowSelectsTheNewLastRow)
 {
     CategoryDb f;
     f.categories({"A", "B", "C"});
-    EXPECT_EQ(tv::deleteCategory(f.db, 3).position, 2);
+    EXPECT_EQ(tv::deleteCategory(f.db, f.shown(3)).position, 2);
     EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "B"}}));
 }
 
@@ -148,7 +148,7 @@ TEST(DeletingCategories, DeletingTheOnlyRowLeavesAnEmptyList)
     CategoryDb f;
     f.categories({"Pilot's"});
     f.waypoint("EDDM", "Pilot's");
-    EXPECT_EQ(tv::deleteCategory(f.db, 1).position, 0);
+    EXPECT_EQ(tv::deleteCategory(f.db, f.shown(1)).position, 0);
     EXPECT_TRUE(f.list().empty());
     EXPECT_EQ(f.categoryOf("EDDM"), "");
 }
@@ -158,7 +158,7 @@ TEST(DeletingCategories, ASecondRowOfTheSameNameKeepsItsWaypoints)
     CategoryDb f;
     f.categories({"A", "B", "b"}); // only older data can hold such a pair
     f.waypoint("EDDM", "B");
-    tv::deleteCategory(f.db, 2);
+    tv::deleteCategory(f.db, f.shown(2));
     EXPECT_EQ(f.categoryOf("EDDM"), "B");
     EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "b"}}));
 }
@@ -173,8 +173,13 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
     };
     const Case cases[] = {
         {"renaming", "UPDATE OF Kategorie",
-         [](tv::Connection& db) { tv::renameCategory(db, 2, "Y"); }},
-        {"deleting", "DELETE", [](tv::Connection& db) { tv::deleteCategory(db, 2); }},
+         [](tv::Connection& db) {
+             tv::renameCategory(db, tv::ShownCategory{2, "B"}, "Y");
+         }},
+        {"deleting", "DELETE",
+         [](tv::Connection& db) {
+             tv::deleteCategory(db, tv::ShownCategory{2, "B"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);

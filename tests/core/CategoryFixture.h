@@ -3,6 +3,7 @@
 // Filling and reading the category and waypoint tables of a data.tvd, and a program folder with
 // an open connection to it.
 
+#include "core/Categories.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "schema/Layout.h"
@@ -62,6 +63,14 @@ struct CategoryDb
     void categories(const std::vector<std::string>& names) { addCategories(db, names); }
     void waypoint(const std::string& name, const std::string& c) { addWaypoint(db, name, c); }
     Rows list() { return categoryRows(db); }
+    // The category at `position` (1-based) of the list as the settings window shows it.
+    tv::ShownCategory shown(long position)
+    {
+        tv::Recordset rs;
+        rs.Open(tv::kCategoryListSql, db);
+        rs.SetAbsolutePosition(position);
+        return tv::shownCategory(rs);
+    }
     std::string categoryOf(const std::string& name) { return settingstest::categoryOf(db, name); }
 };
 

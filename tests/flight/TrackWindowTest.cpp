@@ -362,7 +362,9 @@ TEST_F(RecordButtons, DeletedCurrentTrackMakesTheNextPointStartANewTrack)
     {
         tv::Connection manager;
         manager.Open(tv::TrackConnection->path());
-        tv::deleteTracks(manager, {deleted});
+        tv::Recordset list; // the recording's track alone, as the manager lists it
+        list.Open(tv::kTrackListSql, manager);
+        tv::deleteTracks(manager, tv::trackEntries(list));
     }
     w->timeTrack.setInterval(10000);
     nextPosition();

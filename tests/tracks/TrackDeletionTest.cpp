@@ -3,6 +3,7 @@
 #include "core/Unprivileged.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "support/ReplacedFile.h"
 #include "tracks/TrackBackup.h"
 #include "tracks/TrackList.h"
 
@@ -127,6 +128,38 @@ TEST_F(TrackDeletion, YesKeepsABackupOfEverythingAndDeletesTheTickedTracks)
     clickTrack(0);
     EXPECT_EQ(ticks(), std::vector<bool>{true});
     EXPECT_EQ(gridText(0, 0), "7");
+}
+
+// Another pilot's track.tvd numbers other flights 3, 5 and 7.
+TEST_F(TrackDeletion, ADeleteInATrackFileReplacedSinceItWasReadLosesNoFlight)
+{
+    tvtest::TempDir other;
+    fs::copy_file(dir / "track.tvd", other / "ours.tvd");
+    {
+        tvtest::TestDb theirs(dir / "track.tvd");
+        theirs.exec(R"(UPDATE "List" SET "Name" = '01Jan27 - 08:00')");
+    }
+    fs::copy_file(dir / "track.tvd", other / "theirs.tvd");
+    answer = tv::MsgResult::Yes;
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace}) {
+        SCOPED_TRACE(tvtest::describe(how));
+        tvtest::replaceFile(dir / "track.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
+        closeAllWindows();
+        messages.clear();
+        clickTrack(1);
+        tvtest::replaceFile(dir / "track.tvd", other / "theirs.tvd", how);
+
+        window().cmdDelete_Click();
+
+        EXPECT_EQ(listed(), all_);
+        EXPECT_EQ(pointTracks(), allPoints_);
+        ASSERT_EQ(messages.size(), 2u) << "the question and the refusal";
+        EXPECT_EQ(messages[1].text,
+                  tv::deleteFailedMessage(0) + "\n\nDie Datei " +
+                      QString::fromStdString((dir / "track.tvd").string()) +
+                      " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert.");
+        EXPECT_EQ(names(), QStringList(3, "01Jan27 - 08:00"));
+    }
 }
 
 TEST_F(TrackDeletion, YesWithNothingTickedStillMakesTheBackupAndDeletesNothing)

@@ -4,10 +4,12 @@
 #include "core/CoreSettings.h"
 #include "core/Dates.h"
 #include "planning/frmManager.h"
+#include "schema/TestDb.h"
 #include "support/Dates.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ReplacedFile.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -550,13 +552,61 @@ TEST_F(CategoryGrid, RenameAndDeleteWorkOnTheSelectedRowAndItsWaypoints)
     EXPECT_EQ(shown(), (Shown{"1 A"}));
 }
 
-TEST_F(CategoryGrid, ButtonsDoNothingOnAnEmptyList)
+TEST_F(CategoryGrid, ButtonsOnAnEmptyListSayThatNoCategoryIsSelected)
 {
     window().tKategorie->setText("Y");
     window().cmdChange->click();
     window().cmdDelete->click();
     EXPECT_TRUE(shown().empty());
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Es ist keine Kategorie ausgewählt.");
+}
+
+// Another pilot's data.tvd: "Seen" holds the row number and place of our "Orte".
+TEST_F(CategoryGrid, ARenameOrDeleteInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
+{
+    tvtest::TempDir other;
+    settingstest::addCategories(db(), {"Orte", "Flugplätze"});
+    std::filesystem::copy_file(dir / "data.tvd", other / "ours.tvd");
+    db().Execute("DELETE FROM Kategorie");
+    settingstest::addCategories(db(), {"Seen", "Orte"});
+    settingstest::addWaypoint(db(), "Bodensee", "Seen");
+    std::filesystem::copy_file(dir / "data.tvd", other / "theirs.tvd");
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace})
+        for (QPushButton* tv::frmSettings::*button :
+             {&tv::frmSettings::cmdDelete, &tv::frmSettings::cmdChange}) {
+            SCOPED_TRACE(tvtest::describe(how));
+            tvtest::replaceFile(dir / "data.tvd", other / "ours.tvd", tvtest::Replacement::MovedIn);
+            closeAllWindows();
+            messages.clear();
+            clickRow(1);
+            clickRow(0);
+            window().tKategorie->setText("Städte");
+            tvtest::replaceFile(dir / "data.tvd", other / "theirs.tvd", how);
+
+            (window().*button)->click();
+
+            EXPECT_EQ(settingstest::categoryRows(db()),
+                      (settingstest::Rows{{1, "Seen"}, {2, "Orte"}}));
+            EXPECT_EQ(settingstest::categoryOf(db(), "Bodensee"), "Seen");
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.endsWith(
+                "data.tvd wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+            EXPECT_EQ(shown(), (Shown{"1 Seen", "2 Orte"}));
+        }
+}
+
+TEST_F(CategoryGrid, ACategoryAddedToAListShownEmptyGoesFirst)
+{
+    settingstest::addCategories(db(), {"A", "B"});
+    {
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        window().Form_Activate(); // the list cannot be read and stays empty
+    }
+    ASSERT_TRUE(shown().empty());
+    window().tKategorie->setText("Neu");
+    pressEnter(window().tKategorie);
+    EXPECT_EQ(shown(), (Shown{"1 Neu", "2 A", "3 B"}));
 }
 
 // ----------------------------------------------------------------------------------------------
