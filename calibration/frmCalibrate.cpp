@@ -629,12 +629,13 @@ bool frmCalibrate::cmdSpeichern_Click()
         return false;
     }
     if (outcome == SaveOutcome::FileNotWritten) {
-        const QString file =
-            QString::fromStdString(calibrationFilePath(chartFolder(), name.toStdString()).string());
+        const std::filesystem::path file = calibrationFilePath(chartFolder(), name.toStdString());
+        const std::string why = unsavedReason(file, Language);
         MsgBox(pick("Die Kalibrierungsdatei kann nicht geschrieben werden; die Karte wurde nicht "
                     "gespeichert:\n",
                     "The calibration file cannot be written; the map was not saved:\n") +
-                   file,
+                   QString::fromStdString(file.string()) +
+                   (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why)),
                pick("Datenfehler", "Data error"));
         return false;
     }
