@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -300,6 +301,13 @@ std::vector<std::pair<QString, QString>> flightToolTips(bool german)
     tips.push_back(tip("picShowRoute", "Route anzeigen an/aus ", "Don't show route"));
     tips.push_back(tip("cmdshowRoute", "Route anzeigen an/aus", "Show route"));
     return tips;
+}
+
+QRect flightNoticePlace(int mapWidth, const std::function<int(int width)>& heightForWidth)
+{
+    constexpr int kTop = 48;
+    const int width = std::max(160, std::min(420, mapWidth - 120));
+    return {mapWidth - width - 5, kTop, width, heightForWidth(width)};
 }
 
 } // namespace tv

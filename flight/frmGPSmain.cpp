@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/HandlerGuard.h"
 #include "core/SettingsRules.h"
+#include "core/UnsavedFile.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
 #include "flight/FlightLayout.h"
@@ -18,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 namespace tv {
 
@@ -91,6 +94,7 @@ void frmGPSmain::AirspaceFileMissing()
 
 void frmGPSmain::Form_Activate()
 {
+    messages_.switchBegins();
     guarded([&] {
         // 1: the QNH of the day (standard pressure when none was set today).
         QNH = qnhInForce(QNH, QNHDate, today());
@@ -144,6 +148,7 @@ void frmGPSmain::Form_Activate()
     progBar->hide();
     picMap->Refresh();
     setFocus();
+    messages_.switchEnds();
 }
 
 void frmGPSmain::Form_Deactivate()
@@ -165,6 +170,7 @@ void frmGPSmain::Form_Unload()
     timerCheck.setInterval(0);
     silenceWatch.setInterval(0);
     timeTrack.setInterval(0);
+    trackRetry.setInterval(0);
     busy_.release();
     MSComm1.closeIfOpen();
     guarded([&] { writeTrackPointsOnClose(); });
@@ -191,6 +197,34 @@ void frmGPSmain::Form_Resize()
     for (const auto& [name, place] : *places) {
         if (QWidget* control = findChild<QWidget*>(name))
             control->setGeometry(place);
+    }
+}
+
+// ------------------------------------------------------------------------------ messages
+
+void frmGPSmain::tell(const QString& text, const QString& title)
+{
+    if (messages_.raise(text, title))
+        QTimer::singleShot(0, this, [this] { showMessages(); });
+}
+
+void frmGPSmain::tellUnsaved(const std::filesystem::path& file)
+{
+    if (const std::optional<UnsavedNotice> notice = unsavedNotice(file, Language))
+        tell(QString::fromStdString(notice->text), QString::fromStdString(notice->title));
+}
+
+void frmGPSmain::showMessages()
+{
+    // One box at a time: while another is open (this window's or another's) the message waits.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(200, this, [this] { showMessages(); });
+        return;
+    }
+    const bool shown = forms().mdiArea() == nullptr || forms().activeChild() == this;
+    while (const std::optional<FlightMessages::Message> message = messages_.take(shown)) {
+        MsgBox(message->text, message->title, MsgButtons::Ok, this);
+        messages_.shown();
     }
 }
 

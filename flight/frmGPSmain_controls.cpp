@@ -258,6 +258,7 @@ void frmGPSmain::wireControls()
     MSComm1.onComm([this](int16_t event) { guarded([&] { MSComm1_OnComm(event); }); });
     timerCheck.onTick(run(&frmGPSmain::timerCheck_Timer));
     timeTrack.onTick(run(&frmGPSmain::timeTrack_Timer));
+    trackRetry.onTick(run(&frmGPSmain::writeTrackPoints));
     silenceWatch.onTick(run(&frmGPSmain::silenceWatch_Timer));
     const auto mouseAt = [this](void (frmGPSmain::*handler)(int, int, double, double)) {
         return [this, handler](int b, int s, double x, double y) {

@@ -8,13 +8,13 @@
 //
 // The events all run inside the serial notification, one sentence at a time, after the fix
 // has taken them in: each writes its displays from the fix ("---" without a fix; the aircraft
-// then stays where it was).
+// then stays where it was). No box opens in them: the port announces new data only once
+// their handler has returned (FlightMessages).
 
 #include "flight/frmGPSmain.h"
 
 #include "core/HandlerGuard.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,11 +82,10 @@ void frmGPSmain::picGPSCheck_Click(int /*Index*/)
 void frmGPSmain::MSComm1_OnComm(int16_t CommEvent)
 {
     if (CommEvent == GpsPort::comEventBreak)
-        MsgBox(QStringLiteral("Break"), QStringLiteral("Tramvik GPS"));
+        tell(QStringLiteral("Break"), QStringLiteral("Tramvik GPS"));
     if (CommEvent == GpsPort::comEvReceive) {
         const QByteArray received = MSComm1.readAll();
-        // The link is alive the moment data arrive: the silence count starts again before the
-        // sentences are handled, since handling may open a message box and wait for the pilot.
+        // The link is alive the moment data arrive: the silence count starts again.
         nav_.gpsDataArrived();
         if (nav_.link().switchedOn())
             silenceWatch.setInterval(kSilenceMs);
@@ -116,12 +115,6 @@ void frmGPSmain::silenceWatch_Timer()
     // During the check after a start the verdict decides; without the GPS nobody listens.
     if (!nav_.link().silenceStartsNoSignalMode())
         return;
-    // Data arrived but wait unread: the port announces new data only once the handler of the
-    // last ones has returned, and that handler waits for a message box the pilot has open.
-    if (MSComm1.isOpen() && MSComm1.bytesAvailable() > 0) {
-        silenceWatch.setInterval(kSilenceMs);
-        return;
-    }
     lblStatus->hide();
     enterNoSignalMode();
 }

@@ -6,7 +6,6 @@
 
 #include "core/HandlerGuard.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 #include "flight/FlightKeys.h"
 #include "map/NumberText.h"
 #include "map/PictureBox.h"
@@ -55,7 +54,7 @@ void frmGPSmain::LookupVOR()
     // not open another one.
     const FlightNavigation::StationLookup found = nav_.lookUpStation(MainConnection.get());
     if (found.reportMissing)
-        MsgBox(QStringLiteral("Error"), QString(), MsgButtons::Ok, this);
+        tell(QStringLiteral("Error"));
     if (found.distanceText)
         lbldistVOR->setText(*found.distanceText);
 }

@@ -14,7 +14,6 @@
 #include "core/HandlerGuard.h"
 #include "core/SettingsFile.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 #include "map/ActiveCharts.h"
 #include "map/ChartImage.h"
 #include "map/ChartRow.h"
@@ -56,7 +55,7 @@ void frmGPSmain::showCurrentChartName()
 void frmGPSmain::writeLastMapFile()
 {
     if (!chart_.writeLastMap(programFile("kartendaten.crm"), nav_.routeName()))
-        reportUnsaved(programFile("kartendaten.crm"), this);
+        tellUnsaved(programFile("kartendaten.crm"));
 }
 
 // ------------------------------------------------------------------------------ loading
@@ -71,7 +70,7 @@ void frmGPSmain::InitializeData()
     case ChartChoice::Load::Failed: {
         picMap->Cls();
         const auto error = chartErrorMessage(chart_.currentName(), Language == 0);
-        MsgBox(error.text, error.title);
+        tell(error.text, error.title);
         return;
     }
     case ChartChoice::Load::Loaded:
@@ -296,28 +295,15 @@ void frmGPSmain::UpdateMap()
         showAirspaceBox();
         showMovingMapResult();
     });
-    picMap->Refresh();
-    reportMapReads();
-}
-
-void frmGPSmain::reportMapReads()
-{
+    // A data.tvd that cannot be read is a notice on the map while it lasts, never a box: the
+    // map redraws with the positions, and a box would stop their reception.
     const OverlayResult& result = movingMap.result();
-    if (result.readFault) {
-        // Once per fault: the map redraws on every position and must not stop the pilot.
-        if (const std::optional<std::string> reason =
-                mapReadFault_.failed(*result.readFault, Language)) {
-            const QString first = Language == 0
-                                      ? QStringLiteral("Die Wegpunkte der Karte konnten nicht "
-                                                       "gelesen werden. Die Karte zeigt die "
-                                                       "zuletzt gelesenen.")
-                                      : QStringLiteral("The map's waypoints could not be read. "
-                                                       "The map shows those read last.");
-            MsgBox(first + QStringLiteral("\n\n") + QString::fromStdString(*reason));
-        }
-    } else if (result.readSucceeded) {
-        mapReadFault_.succeeded();
-    }
+    if (result.readFault)
+        notices_.mapReadFailed(*result.readFault);
+    else if (result.readSucceeded)
+        notices_.mapReadSucceeded();
+    showNotice();
+    picMap->Refresh();
 }
 
 } // namespace tv

@@ -22,16 +22,6 @@
 #include <QTableView>
 
 namespace tv {
-namespace {
-
-// The window's own sentence, then the file and why it failed.
-void reportRouteFault(const QString& firstSentence, const DbError& error)
-{
-    MsgBox(withDataFault(firstSentence, error));
-}
-
-} // namespace
-
 RouteGridModel* routeGridModel(frmGPSmain& w)
 {
     return dynamic_cast<RouteGridModel*>(w.gridWaypoints->model());
@@ -66,10 +56,7 @@ void refillRoutes(frmGPSmain& w)
         choice = nav.refillRoutes(*MainConnection);
     } catch (const DbError& e) {
         // The route box, the grid and the map keep the route shown before.
-        reportRouteFault(Language == 0 ? QStringLiteral("Die Routen konnten nicht gelesen "
-                                                        "werden.")
-                                       : QStringLiteral("The routes could not be read."),
-                         e);
+        w.tell(withDataFault(routesUnreadText(Language), e));
         return;
     }
     {
@@ -124,14 +111,7 @@ void frmGPSmain::cmbRoute_Click(int index)
             const QSignalBlocker quiet(cmbRoute);
             cmbRoute->setCurrentIndex(nav_.chosenEntry());
         }
-        const QString picked = cmbRoute->itemText(index);
-        reportRouteFault(
-            Language == 0
-                ? QStringLiteral("Die Route \u201E%1\u201C konnte nicht geladen "
-                                 "werden.")
-                      .arg(picked)
-                : QStringLiteral("The route \u201C%1\u201D could not be loaded.").arg(picked),
-            e);
+        tell(withDataFault(routeUnloadedText(cmbRoute->itemText(index), Language), e));
         return;
     }
     if (!chosen)

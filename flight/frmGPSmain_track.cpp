@@ -10,6 +10,7 @@
 #include "core/DataFileFault.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
+#include "flight/FlightLayout.h"
 #include "map/PictureBox.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
@@ -18,8 +19,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tv {
 
@@ -47,45 +46,52 @@ void frmGPSmain::showIdleRecordButtons()
     picRecord->hide();
 }
 
-void frmGPSmain::showTrackNotice(const QString& text)
+void frmGPSmain::showNotice()
 {
-    if (lblTrackNotice == nullptr) {
-        lblTrackNotice = new QLabel(picMap);
-        lblTrackNotice->setObjectName(QStringLiteral("lblTrackNotice"));
-        lblTrackNotice->setWordWrap(true);
-        lblTrackNotice->setMargin(4);
-        lblTrackNotice->setStyleSheet(QStringLiteral(
-            "background-color: #FFF0A0; color: #800000; border: 1px solid #800000;"));
+    const QString text = notices_.text(Language);
+    if (text.isEmpty()) {
+        if (lblNotice != nullptr)
+            lblNotice->hide();
+        return;
     }
-    lblTrackNotice->setText(text);
-    // Under the record buttons at the top right, clear of the layer switches at the left.
-    constexpr int kTop = 48;
-    const int width = std::max(160, std::min(420, picMap->width() - 120));
-    lblTrackNotice->setGeometry(picMap->width() - width - 5, kTop, width,
-                                lblTrackNotice->heightForWidth(width));
-    lblTrackNotice->show();
-    lblTrackNotice->raise();
+    if (lblNotice == nullptr) {
+        lblNotice = new QLabel(picMap);
+        lblNotice->setObjectName(QStringLiteral("lblNotice"));
+        lblNotice->setWordWrap(true);
+        lblNotice->setMargin(4);
+        lblNotice->setStyleSheet(QString::fromLatin1(kFlightNoticeStyle));
+    }
+    lblNotice->setText(text);
+    lblNotice->setGeometry(flightNoticePlace(
+        picMap->width(), [&](int width) { return lblNotice->heightForWidth(width); }));
+    lblNotice->show();
+    lblNotice->raise();
 }
 
 void frmGPSmain::writeTrackPoints()
 {
-    try {
-        if (recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
-                           TrackRecorder::trackName()))
-            showRecordCounter(0);
-        if (lblTrackNotice != nullptr)
-            lblTrackNotice->hide();
-    } catch (const DbError& e) {
-        // Everything stays in the recorder for the next write: the pilot reads what waits and
-        // why, for as long as it waits.
-        showTrackNotice(trackWaitingNotice(recorder.pendingPoints(), timeTrack.interval() > 0,
-                                           dataFaultText(e, Language), Language));
+    trackRetry.setInterval(0);
+    // Nothing waits (a recording that never began, a track file that never opened): nothing
+    // to write and nothing to tell.
+    if (recorder.waiting()) {
+        try {
+            recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
+                           TrackRecorder::trackName());
+            notices_.trackWritten();
+        } catch (const DbError& e) {
+            // Everything stays in the recorder for the next write: the pilot reads what waits
+            // and why, for as long as it waits, and it is tried again until written.
+            notices_.trackRefused(e, recorder.pendingPoints(), timeTrack.interval() > 0);
+            trackRetry.setInterval(kTrackRetryMs);
+        }
     }
+    showNotice();
 }
 
 void frmGPSmain::stopTrackRecording()
 {
     timeTrack.setInterval(0);
+    notices_.recordingStartedOrStopped();
     showIdleRecordButtons();
     writeTrackPoints();
 }
@@ -98,19 +104,10 @@ void frmGPSmain::writeTrackPointsOnClose()
         recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
                        TrackRecorder::trackName());
     } catch (const DbError& e) {
-        const int points = recorder.pendingPoints();
-        if (points == 0)
-            return; // only the row of a track without points: nothing of the flight is lost
-        const bool de = Language == 0;
-        const QString what =
-            points == 1 ? (de ? QStringLiteral("1 Punkt der Aufzeichnung konnte nicht "
-                                               "gespeichert werden.")
-                              : QStringLiteral("1 point of the recording could not be saved."))
-                        : (de ? QStringLiteral("%1 Punkte der Aufzeichnung konnten nicht "
-                                               "gespeichert werden.")
-                              : QStringLiteral("%1 points of the recording could not be saved."))
-                              .arg(points);
-        MsgBox(withDataFault(what, e), QString(), MsgButtons::Ok, this);
+        // Only the row of a track without points: nothing of the flight is lost.
+        if (const int points = recorder.pendingPoints(); points > 0)
+            MsgBox(withDataFault(unsavedPointsText(points, Language), e), QString(), MsgButtons::Ok,
+                   this);
     }
 }
 
@@ -131,19 +128,16 @@ void frmGPSmain::ToggleTrackRecording()
     try {
         openTrackFile(TrackConnection, programFile("track.tvd"));
     } catch (const DbError& e) {
-        // No track file since the program started: nothing could ever be written.
+        // No track file since the program started: nothing could ever be written. Automatic
+        // recording asks again at every speed report: no box each second.
         showIdleRecordButtons();
-        const QString text =
-            withDataFault(Language == 0 ? QStringLiteral("Die Aufzeichnung kann nicht beginnen.")
-                                        : QStringLiteral("The recording cannot start."),
-                          e);
-        // Automatic recording asks again at every speed report: no box each second.
         if (TrackAutoOn)
-            showTrackNotice(text);
+            notices_.cannotStart(e), showNotice();
         else
-            MsgBox(text, QString(), MsgButtons::Ok, this);
+            tell(cannotStartText(e, Language));
         return;
     }
+    notices_.recordingStartedOrStopped();
     recorder.startTrack(TrackRecorder::trackName());
     showRecordCounter(0);
     timeTrack.setInterval(TrackInterval);
@@ -162,7 +156,7 @@ void frmGPSmain::picRecord_Click()
 {
     TrackAutoOn = false;
     if (!WriteTrackRecordSwitch(TrackInterval))
-        reportUnsaved(programFile("track.crm"), this);
+        tellUnsaved(programFile("track.crm"));
     ToggleTrackRecording();
 }
 
