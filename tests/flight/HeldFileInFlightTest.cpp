@@ -1,0 +1,109 @@
+// In flight, another program holds data.tvd (a backup tool, the sqlite3 shell inside BEGIN
+// EXCLUSIVE) while the receiver sends ten positions a second on a real serial line (a
+// pseudo-terminal made by socat): nothing the window tells stops the reception.
+
+#include "FlightWindowFixture.h"
+
+#include "core/CoreSettings.h"
+#include "map/PictureBox.h"
+#include "platform/Connection.h"
+#include "support/HeldDataFile.h"
+#include "support/PseudoTerminal.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+
+namespace fwtest {
+namespace {
+
+class HeldFileInFlight : public FlightWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        FlightWindowTest::SetUp();
+        if (!tvtest::PseudoTerminalPair::socatInstalled())
+            GTEST_SKIP() << "socat is not installed";
+        addStandardChart();
+        // A waypoint in the map's view: each redraw reads the waypoints from data.tvd.
+        tv::MainConnection->Execute("INSERT INTO Waypoints (Name, Lat, Long, Kategorie) "
+                                    "VALUES ('Kirchheim', 48.30, 9.40, '')");
+        ASSERT_NO_FATAL_FAILURE(receiver_.start(dir / "a", dir / "b"));
+        port(3, dir / "a");
+        writeFile("data.crm", "\"3\"\r\n\"4800\"\r\n");
+        tv::TrackLoggerOn = true;
+        tv::TrackAutoOn = false;
+        tv::TrackInterval = 400;
+        openWindow();
+    }
+
+    void TearDown() override
+    {
+        receiver_.stop();
+        FlightWindowTest::TearDown();
+    }
+
+    tvtest::PseudoTerminalPair receiver_;
+};
+
+TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
+{
+    tv::frmGPSmain& w = window();
+    w.cmdGPS_Click();
+    receiver_.write(rmc(48.20, 9.30, 120.0));
+    tvtest::settle(200);
+    w.timerCheck.fire();
+    w.timerCheck.fire();
+    w.cmdRecord_Click();
+    ASSERT_GT(w.timeTrack.interval(), 0);
+
+    const tvtest::HeldDataFile held(dir / "data.tvd");
+    constexpr int kSeconds = 3;
+    QElapsedTimer clock;
+    clock.start();
+    const auto flyOn = [&] {
+        while (clock.elapsed() < kSeconds * 1000 + 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    // A pilot who leaves a box open for the rest of the flight.
+    tv::setMsgBoxHook([&](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        flyOn();
+        return tv::MsgResult::Ok;
+    });
+    // The receiver: ten positions a second, northwards.
+    double latDdmm = 48.20;
+    QTimer receiver;
+    QObject::connect(&receiver, &QTimer::timeout, [&] {
+        latDdmm += 0.001;
+        receiver_.write(rmc(latDdmm, 9.30, 120.0));
+    });
+    receiver.start(100);
+    // Each second: the latitude shown and the points in track.tvd.
+    std::vector<std::pair<QString, long>> seen;
+    QTimer second;
+    QObject::connect(&second, &QTimer::timeout, [&] {
+        tv::Recordset rs;
+        rs.Open(R"(SELECT count(*) AS n FROM "track")", *tv::TrackConnection);
+        seen.emplace_back(w.lblLat->text(), rs.Field("n").toInt());
+    });
+    second.start(1000);
+    flyOn();
+    receiver.stop();
+    second.stop();
+
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    ASSERT_GE(seen.size(), std::size_t{kSeconds});
+    for (std::size_t s = 1; s < seen.size(); ++s) {
+        EXPECT_NE(seen[s].first, seen[s - 1].first) << "position stood still in second " << s;
+        EXPECT_GT(seen[s].second, seen[s - 1].second) << "no track point in second " << s;
+    }
+    ASSERT_NE(w.lblNotice, nullptr);
+    EXPECT_FALSE(w.lblNotice->isHidden());
+    EXPECT_TRUE(w.lblNotice->text().endsWith("data.tvd wird von einem anderen Programm gesperrt."))
+        << w.lblNotice->text().toStdString();
+}
+
+} // namespace
+} // namespace fwtest
