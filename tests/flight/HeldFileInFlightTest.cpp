@@ -57,6 +57,13 @@ TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
     w.timerCheck.fire();
     w.cmdRecord_Click();
     ASSERT_GT(w.timeTrack.interval(), 0);
+    // The map redraws at every twentieth position: the next redraw comes with the second
+    // position of the flight below.
+    std::string positions;
+    for (int i = 0; i < 18; ++i)
+        positions += rmc(48.20, 9.30, 120.0);
+    receiver_.write(positions);
+    tvtest::settle(200);
 
     const tvtest::HeldDataFile held(dir / "data.tvd");
     constexpr int kSeconds = 3;
