@@ -127,36 +127,30 @@ void frmGPSmain::HandleInput(std::string_view Sinput)
 
 void frmGPSmain::timerCheck_Timer()
 {
-    const bool german = Language == 0;
-    switch (nav_.checkTick()) {
-    case GpsLink::Tick::Wait:
+    const GpsLink::Tick tick = nav_.checkTick();
+    if (tick == GpsLink::Tick::Wait)
         return;
-    case GpsLink::Tick::Done:
+    busy_.release();
+    if (tick == GpsLink::Tick::Done) {
         timerCheck.setInterval(0);
         lblStatus->hide();
-        busy_.release();
         return;
-    case GpsLink::Tick::StillSilent:
-        MSComm1.closeIfOpen();
-        if (openPort()) {
-            ClearInstruments();
-            showStatus(noSignalText(SavedComPort, german));
-        } else {
-            showStatus(portMissingText(SavedComPort, german));
-        }
-        break;
-    case GpsLink::Tick::NoDataAtCheck:
-        MSComm1.closeIfOpen();
-        timerCheck.setInterval(0);
-        showStatus(openPort() ? noSignalText(SavedComPort, german)
-                              : portMissingText(SavedComPort, german));
-        break;
     }
+    // Still silent (tried again every 5 s), or no data at the check: the port is opened anew,
+    // so that text still coming is read.
+    MSComm1.closeIfOpen();
+    const bool reopened = openPort();
+    if (tick == GpsLink::Tick::NoDataAtCheck)
+        timerCheck.setInterval(0);
+    else if (reopened)
+        ClearInstruments();
+    const bool german = Language == 0;
+    showStatus(reopened ? noSignalText(SavedComPort, german)
+                        : portMissingText(SavedComPort, german));
     // No data: the pictures "on" and "fix" go ("no signal" stays as it is).
     nav_.noDataAtTick();
     showGpsPictures();
     UpdateRouteInfo();
-    busy_.release();
 }
 
 void frmGPSmain::ClearInstruments()

@@ -7,7 +7,6 @@
 #include "core/HandlerGuard.h"
 #include "core/Variablen.h"
 #include "flight/FlightKeys.h"
-#include "map/NumberText.h"
 #include "map/PictureBox.h"
 #include "platform/Connection.h"
 
@@ -82,30 +81,23 @@ void frmGPSmain::Kurskreisel_MouseDown(int Button, int /*Shift*/, double /*X*/, 
 
 void frmGPSmain::tKurs_KeyUp(int KeyCode, int /*Shift*/)
 {
-    if (KeyCode == kKeyEscape) {
-        tKurs->clear();
-        frmKurs->hide();
+    const CourseEntryKey entry = courseEntryKey(KeyCode, tKurs->text());
+    if (entry.text != tKurs->text())
+        tKurs->setText(entry.text);
+    if (entry.visible)
+        frmKurs->setVisible(*entry.visible);
+    if (!entry.course)
+        return;
+    nav_.chooseCourse(*entry.course);
+    DrawSurface& face = Kurskreisel->surface();
+    if (!nav_.hasFix()) {
+        // Without a fix no track report follows: draw the new course now, on the card standing
+        // north up.
+        clearInstrumentFace(face, compassCard());
+        drawSelectedCourse(face, nav_.instrument(), 0.0f, false);
     }
-    if (tKurs->text().size() > 3) {
-        frmKurs->show();
-        tKurs->clear();
-    }
-    if (KeyCode == kKeyEnter) {
-        frmKurs->hide();
-        nav_.chooseCourse(tKurs->text());
-        DrawSurface& face = Kurskreisel->surface();
-        if (!nav_.hasFix()) {
-            // Without a fix no track report follows: draw the new course now, on the card
-            // standing north up.
-            clearInstrumentFace(face, compassCard());
-            drawSelectedCourse(face, nav_.instrument(), 0.0f, false);
-        }
-        drawStationNeedle(face, nav_.instrument(), shownTrack(nav_.fix()), kInstrumentCyan);
-        Kurskreisel->Refresh();
-    }
-    const double value = leadingNumber(tKurs->text());
-    if (value > 360.0 || value < 0.0)
-        tKurs->clear();
+    drawStationNeedle(face, nav_.instrument(), shownTrack(nav_.fix()), kInstrumentCyan);
+    Kurskreisel->Refresh();
 }
 
 void frmGPSmain::tVOR1_KeyUp(int KeyCode, int /*Shift*/)

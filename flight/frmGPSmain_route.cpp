@@ -45,12 +45,7 @@ void refillRoutes(frmGPSmain& w)
 {
     if (!MainConnection)
         return;
-    // What was shown before: the route (the navigation chooses it again) and the target point.
     FlightNavigation& nav = w.navigation();
-    std::optional<int64_t> shownPoint;
-    if (gridRowOf(&nav.route().pointSet()) >= 0)
-        shownPoint = nav.route().pointSet().Field("PointID").toInt();
-
     ActiveRoute::Choice choice;
     try {
         choice = nav.refillRoutes(*MainConnection);
@@ -72,16 +67,9 @@ void refillRoutes(frmGPSmain& w)
         w.picShowPoints->hide();
     }
     w.showNavigation();
-    if (choice.hasPoints) {
-        // Without a fix the map opens at the start of the route.
-        const GeoPos start = routePointFromRow(nav.route().pointSet()).position();
-        nav.fixEvents().placeWithoutFix(start.latDeg, start.lonDeg);
-    }
     bindRouteGrid(w);
     if (choice.hasPoints) {
         w.GridBusy = false;
-        if (shownPoint)
-            nav.restoreTarget(*shownPoint);
         routeGridModel(w)->followCurrentRow();
         routeGridModel(w)->highlightCurrent();
     }
