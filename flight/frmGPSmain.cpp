@@ -13,17 +13,12 @@
 #include "flight/FlightLayout.h"
 #include "flight/FlightSettings.h"
 #include "flight/RouteWindow.h"
-#include "map/ChartRow.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Recordset.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>

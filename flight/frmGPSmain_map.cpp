@@ -10,22 +10,14 @@
 
 #include "flight/frmGPSmain.h"
 
-#include "core/GeoMath.h"
 #include "core/HandlerGuard.h"
-#include "core/SettingsFile.h"
 #include "core/Variablen.h"
 #include "map/ActiveCharts.h"
 #include "map/ChartImage.h"
-#include "map/ChartRow.h"
 #include "map/PictureBox.h"
-#include "map/ViewMemory.h"
-#include "platform/Connection.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Recordset.h"
-#include "platform/TextFold.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>

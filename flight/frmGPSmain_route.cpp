@@ -10,8 +10,6 @@
 #include "flight/RouteGrid.h"
 #include "flight/RouteWindow.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -16,9 +16,7 @@
 #include <QAbstractItemModel>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QTableView>
 
 namespace tv {

@@ -7,16 +7,13 @@
 #include "flight/frmGPSmain.h"
 
 #include "core/CoreSettings.h"
-#include "core/DataFileFault.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
 #include "flight/FlightLayout.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/ProgramFolder.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 
