@@ -148,6 +148,9 @@ const std::vector<FlightControl>& flightControls()
         display("lblLong", {135, 2, 130, 20}, "---", 12),
         hidden("progBar", {335, kMinMapHeight - 30, 150, 20}),
         display("lblStatus", {kMinMapWidth - 243, kMinMapHeight - 28, 155, 22}, "", 12, true, true),
+        // the notice on the map, placed when shown (flightNoticePlace)
+        styled(hidden("lblNotice", {kMinMapWidth - 425, 48, 420, 40}),
+               "background-color: #FFF0A0; color: #800000; border: 1px solid #800000;"),
         hidden("frmQNH", {kMinMapWidth - 85, kMinMapHeight - 28, 80, 22}),
         display("lblQNH", {4, 1, 74, 20}, "QNH 1013", 12),
         // the instrument and the GPS displays in the panel left of the map

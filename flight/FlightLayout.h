@@ -62,9 +62,6 @@ QPointF flightSliderTwips(QPointF posPx, int widthPx);
 // record buttons at the top right, clear of the layer switches at the left, as high as its
 // text needs at its width (`heightForWidth`).
 QRect flightNoticePlace(int mapWidth, const std::function<int(int width)>& heightForWidth);
-// Its look: a pale yellow note with dark red text.
-inline constexpr const char* kFlightNoticeStyle =
-    "background-color: #FFF0A0; color: #800000; border: 1px solid #800000;";
 
 // The tool tips in the window's language, by control name. Some exist in German only; English
 // leaves those controls' tips as they were.

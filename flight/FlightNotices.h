@@ -52,6 +52,8 @@ public:
     // the track's row is no longer the one written (DataFault::Changed) makes the recording go
     // on in a new track, which is told from then on while the recording runs.
     void trackRefused(const DbError& error, int pendingPoints, bool running);
+    // Why the recorder's last write was refused; null when it was not.
+    const DbError* trackFault() const { return trackFault_ ? &trackFault_->error : nullptr; }
     // Nothing of the recording waits any more.
     void trackWritten() { trackFault_.reset(), cannotStart_.reset(); }
     // An automatic recording could not begin (cannotStartText).

@@ -151,7 +151,7 @@ public:
     QLabel* picRecord = nullptr;
     QLabel* lblRecord = nullptr; // inside picRecord
     // The notice on the map (flight/FlightNotices.h): why recorded points wait for track.tvd,
-    // why the map shows the waypoints read last; made when first needed, shown while it lasts.
+    // why the map shows the waypoints read last; shown while it lasts.
     QLabel* lblNotice = nullptr;
 
     // Course instrument.

@@ -135,6 +135,9 @@ void frmGPSmain::buildControls()
     progBar = placed(new QProgressBar(picMap), "progBar");
     lblStatus = placed(new QLabel(picMap), "lblStatus");
     lblStatus->setAutoFillBackground(true);
+    lblNotice = placed(new QLabel(picMap), "lblNotice");
+    lblNotice->setWordWrap(true);
+    lblNotice->setMargin(4);
     frmQNH = placed(new QFrame(picMap), "frmQNH");
     lblQNH = placed(new QLabel(frmQNH), "lblQNH");
     paintBackground(frmQNH, vbColor(kAirspaceBoxColour));

@@ -191,17 +191,12 @@ void frmGPSmain::gps_SpeedReceived(const std::string& /*Speed: read from the fix
     lblSpeedmode->setText(speedUnitText(nav_.units().speedKts));
     if (!TrackAutoOn)
         return;
-    switch (automaticRecording(*fix.speedKt, timeTrack.interval() > 0)) {
-    case AutoRecording::Start:
+    const AutoRecording automatic = automaticRecording(*fix.speedKt, timeTrack.interval() > 0);
+    if (automatic == AutoRecording::Start) {
         showRecording();
         guarded([&] { ToggleTrackRecording(); });
-        break;
-    case AutoRecording::Stop:
-        // The track entry stays open for a later start.
-        stopTrackRecording();
-        break;
-    case AutoRecording::Keep:
-        break;
+    } else if (automatic == AutoRecording::Stop) {
+        stopTrackRecording(); // the track entry stays open for a later start
     }
 }
 

@@ -46,22 +46,12 @@ void frmGPSmain::showIdleRecordButtons()
 void frmGPSmain::showNotice()
 {
     const QString text = notices_.text(Language);
-    if (text.isEmpty()) {
-        if (lblNotice != nullptr)
-            lblNotice->hide();
+    lblNotice->setVisible(!text.isEmpty());
+    if (text.isEmpty())
         return;
-    }
-    if (lblNotice == nullptr) {
-        lblNotice = new QLabel(picMap);
-        lblNotice->setObjectName(QStringLiteral("lblNotice"));
-        lblNotice->setWordWrap(true);
-        lblNotice->setMargin(4);
-        lblNotice->setStyleSheet(QString::fromLatin1(kFlightNoticeStyle));
-    }
     lblNotice->setText(text);
     lblNotice->setGeometry(flightNoticePlace(
         picMap->width(), [&](int width) { return lblNotice->heightForWidth(width); }));
-    lblNotice->show();
     lblNotice->raise();
 }
 
@@ -95,17 +85,13 @@ void frmGPSmain::stopTrackRecording()
 
 void frmGPSmain::writeTrackPointsOnClose()
 {
-    if (!recorder.waiting())
-        return;
-    try {
-        recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
-                       TrackRecorder::trackName());
-    } catch (const DbError& e) {
-        // Only the row of a track without points: nothing of the flight is lost.
-        if (const int points = recorder.pendingPoints(); points > 0)
-            MsgBox(withDataFault(unsavedPointsText(points, Language), e), QString(), MsgButtons::Ok,
-                   this);
-    }
+    writeTrackPoints();
+    trackRetry.setInterval(0);
+    // Only the row of a track without points: nothing of the flight is lost.
+    const int points = recorder.pendingPoints();
+    if (const DbError* fault = notices_.trackFault(); fault && points > 0)
+        MsgBox(withDataFault(unsavedPointsText(points, Language), *fault), QString(),
+               MsgButtons::Ok, this);
 }
 
 void frmGPSmain::ToggleTrackRecording()
