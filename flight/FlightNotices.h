@@ -44,9 +44,15 @@ QString mapReadNotice(const std::string& reason, int language);
 class FlightNotices
 {
 public:
-    // A redraw's reads of data.tvd failed (the map shows what was read last), or one succeeded.
-    void mapReadFailed(const DbError& error) { mapFault_ = error; }
-    void mapReadSucceeded() { mapFault_.reset(); }
+    // A redraw's reads of data.tvd: the first that failed (the map shows what was read last),
+    // and whether one succeeded (the file is readable again).
+    void mapRedrawn(const std::optional<DbError>& fault, bool readSucceeded)
+    {
+        if (fault)
+            mapFault_ = fault;
+        else if (readSucceeded)
+            mapFault_.reset();
+    }
 
     // A write of the recorder was refused by the file: `pendingPoints` wait. A refusal because
     // the track's row is no longer the one written (DataFault::Changed) makes the recording go

@@ -165,6 +165,13 @@ std::optional<TrackPoint> TrackRecorder::nextPoint(const GpsFix& fix, bool altit
     return point;
 }
 
+bool TrackRecorder::takePoint(const GpsFix& fix, bool altitudeInFeet, Date utcToday)
+{
+    if (const std::optional<TrackPoint> point = nextPoint(fix, altitudeInFeet))
+        recordPoint(*point, utcToday);
+    return waiting();
+}
+
 void TrackRecorder::startTrack(const QString& name)
 {
     // A track that has nothing left to write needs no keeping.

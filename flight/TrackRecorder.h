@@ -118,6 +118,10 @@ public:
     // nothing readable adds no points that repeat the last position under its old time.
     std::optional<TrackPoint> nextPoint(const GpsFix& fix, bool altitudeInFeet) const;
 
+    // A tick of the track timer: the next point (nextPoint) recorded, dated by `utcToday`.
+    // True when anything waits for the file (that point, or what an earlier write left).
+    bool takePoint(const GpsFix& fix, bool altitudeInFeet, Date utcToday);
+
     // Starts a new track named `name`, numbered from 1: its "List" row goes into the file with
     // the next write(). Nothing of the previous track is lost: what of it waits is written
     // first.

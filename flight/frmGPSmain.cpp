@@ -216,8 +216,8 @@ void frmGPSmain::showMessages()
         QTimer::singleShot(200, this, [this] { showMessages(); });
         return;
     }
-    const bool shown = forms().mdiArea() == nullptr || forms().activeChild() == this;
-    while (const std::optional<FlightMessages::Message> message = messages_.take(shown)) {
+    while (const std::optional<FlightMessages::Message> message =
+               messages_.take(forms().mdiArea() == nullptr || forms().activeChild() == this)) {
         MsgBox(message->text, message->title, MsgButtons::Ok, this);
         messages_.shown();
     }

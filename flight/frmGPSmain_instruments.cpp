@@ -102,11 +102,7 @@ void frmGPSmain::tKurs_KeyUp(int KeyCode, int /*Shift*/)
 
 void frmGPSmain::tVOR1_KeyUp(int KeyCode, int /*Shift*/)
 {
-    if (KeyCode == kKeyEscape) {
-        frmVOR->hide();
-        return;
-    }
-    if (KeyCode == kKeyEnter && tVOR1->text().isEmpty()) {
+    if (KeyCode == kKeyEscape || (KeyCode == kKeyEnter && tVOR1->text().isEmpty())) {
         frmVOR->hide();
         return;
     }

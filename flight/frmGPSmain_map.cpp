@@ -200,8 +200,7 @@ void frmGPSmain::updateMapInfo()
         const QSignalBlocker quiet(cmbMaps);
         cmbMaps->clear();
         cmbMaps->setEditText(QString());
-        for (const QString& name : names)
-            cmbMaps->addItem(name);
+        cmbMaps->addItems(QStringList(names.begin(), names.end()));
     }
     chart_.comboShows(QString());
     if (!names.empty()) {
@@ -289,11 +288,7 @@ void frmGPSmain::UpdateMap()
     });
     // A data.tvd that cannot be read is a notice on the map while it lasts, never a box: the
     // map redraws with the positions, and a box would stop their reception.
-    const OverlayResult& result = movingMap.result();
-    if (result.readFault)
-        notices_.mapReadFailed(*result.readFault);
-    else if (result.readSucceeded)
-        notices_.mapReadSucceeded();
+    notices_.mapRedrawn(movingMap.result().readFault, movingMap.result().readSucceeded);
     showNotice();
     picMap->Refresh();
 }

@@ -20,58 +20,6 @@
 #include <QTableView>
 
 namespace tv {
-RouteGridModel* routeGridModel(frmGPSmain& w)
-{
-    return dynamic_cast<RouteGridModel*>(w.gridWaypoints->model());
-}
-
-void setUpRouteGrid(frmGPSmain& w)
-{
-    if (routeGridModel(w))
-        return;
-    RouteGridModel::attach(
-        *w.gridWaypoints, [&w](int lastRow) { w.gridWaypoints_RowColChange(lastRow, -1); },
-        [&w](int column) { guarded([&] { w.gridWaypoints_HeadClick(column); }); });
-}
-
-void bindRouteGrid(frmGPSmain& w)
-{
-    routeGridModel(w)->load(&w.navigation().gridPoints());
-}
-
-void refillRoutes(frmGPSmain& w)
-{
-    if (!MainConnection)
-        return;
-    FlightNavigation& nav = w.navigation();
-    ActiveRoute::Choice choice;
-    try {
-        choice = nav.refillRoutes(*MainConnection);
-    } catch (const DbError& e) {
-        // The route box, the grid and the map keep the route shown before.
-        w.tell(withDataFault(routesUnreadText(Language), e));
-        return;
-    }
-    {
-        const QSignalBlocker quiet(w.cmbRoute);
-        w.cmbRoute->clear();
-        for (const RouteEntry& e : choice.entries)
-            w.cmbRoute->addItem(e.name, QVariant::fromValue<qlonglong>(e.routeId));
-        w.cmbRoute->setCurrentIndex(choice.chosen);
-    }
-    w.tRoute->setText(nav.routeName());
-    if (choice.entries.empty()) {
-        w.routePointsOnly = false;
-        w.picShowPoints->hide();
-    }
-    w.showNavigation();
-    bindRouteGrid(w);
-    if (choice.hasPoints) {
-        w.GridBusy = false;
-        routeGridModel(w)->followCurrentRow();
-        routeGridModel(w)->highlightCurrent();
-    }
-}
 
 void frmGPSmain::showNavigation()
 {
@@ -138,19 +86,15 @@ void frmGPSmain::cmdNext_Click()
     if (gridRowOf(&nav_.route().pointSet()) < 0)
         return;
     routeGridModel(*this)->clearSelectedBookmarks();
-    switch (nav_.nextPoint()) {
-    case StepResult::AtLastEnd:
+    const StepResult step = nav_.nextPoint();
+    if (step == StepResult::AtLastEnd) {
         // The last point was the target: route navigation has ended there. The figures stay
         // up while a direct flight still uses them.
         showNavigation();
         cmdNext->setEnabled(false);
-        break;
-    case StepResult::Moved:
+    } else if (step == StepResult::Moved) {
         cmdPrev->setEnabled(true);
         routeGridModel(*this)->followCurrentRow();
-        break;
-    default:
-        break;
     }
     routeGridModel(*this)->highlightCurrent();
     picMap->Refresh();

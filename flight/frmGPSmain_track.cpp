@@ -150,12 +150,8 @@ void frmGPSmain::timeTrack_Timer()
         stopTrackRecording();
         return;
     }
-    if (const std::optional<TrackPoint> point =
-            recorder.nextPoint(nav_.fix(), nav_.units().altFeet)) {
-        recorder.recordPoint(*point, TrackRecorder::utcToday());
-    } else if (!recorder.waiting()) {
+    if (!recorder.takePoint(nav_.fix(), nav_.units().altFeet, TrackRecorder::utcToday()))
         return; // no new position since the last point: the recording waits for one
-    }
     writeTrackPoints();
     // The counter sits on the record picture: while that is hidden, so is the count.
     showRecordCounter(recorder.TrackPointCount());
