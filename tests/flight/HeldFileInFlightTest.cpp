@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTimer>
 
 namespace fwtest {
@@ -110,6 +111,48 @@ TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
     EXPECT_FALSE(w.lblNotice->isHidden());
     EXPECT_TRUE(w.lblNotice->text().endsWith("data.tvd wird von einem anderen Programm gesperrt."))
         << w.lblNotice->text().toStdString();
+}
+
+} // namespace
+} // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+// Another mode window of the main frame.
+class OtherWindow : public tv::MdiForm
+{
+public:
+    QString formName() const override { return QStringLiteral("OtherWindow"); }
+};
+
+using HeldFileWindowSwitch = FlightWindowTest;
+
+// The flight window's messages come only while it is the window shown: one that it raised on
+// the way to another window is not shown over that window, and a switch back to it under the
+// lock tells one message, not one for each read that failed.
+TEST_F(HeldFileWindowSwitch, OnlyTheWindowShownTellsAndASwitchTellsOnce)
+{
+    addStandardChart();
+    QMdiArea area;
+    tv::forms().setMdiArea(&area);
+    tv::frmGPSmain& w = tv::forms().get<tv::frmGPSmain>();
+    tv::forms().showMaximized(w);
+    QCoreApplication::processEvents();
+    messages.clear();
+
+    const tvtest::HeldDataFile held(dir / "data.tvd");
+    w.Form_Activate(); // reads that fail on the way, as when a box of the frame closes
+    tv::forms().showMaximized(tv::forms().get<OtherWindow>());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messageTexts(), std::vector<QString>{}) << "over the other window";
+
+    tv::forms().showMaximized(w);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Die Routen konnten nicht gelesen werden."));
+    closeAllWindows(); // before the area that holds them goes
+    tv::forms().setMdiArea(nullptr);
 }
 
 } // namespace
