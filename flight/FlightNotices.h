@@ -60,12 +60,23 @@ public:
     void trackRefused(const DbError& error, int pendingPoints, bool running);
     // Why the recorder's last write was refused; null when it was not.
     const DbError* trackFault() const { return trackFault_ ? &trackFault_->error : nullptr; }
-    // Nothing of the recording waits any more.
-    void trackWritten() { trackFault_.reset(), cannotStart_.reset(); }
+    // Nothing of the recording waits any more; `running`: the recording goes on (a note that
+    // it went on in a new track stays while it does).
+    void trackWritten(bool running)
+    {
+        trackFault_.reset();
+        cannotStart_.reset();
+        if (!running)
+            newTrack_.reset();
+    }
     // An automatic recording could not begin (cannotStartText).
     void cannotStart(const DbError& error) { cannotStart_ = error; }
     // A recording stopped or started: the note of a recording gone on in a new track goes.
-    void recordingStartedOrStopped() { newTrack_.reset(), cannotStart_.reset(); }
+    void recordingStartedOrStopped()
+    {
+        newTrack_.reset();
+        cannotStart_.reset();
+    }
 
     // The notice in `language`; empty while nothing is to be told.
     QString text(int language) const;

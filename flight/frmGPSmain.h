@@ -6,7 +6,7 @@
 // One class over several source files; what it shows is held by plain objects of flight/
 // (FlightNavigation, ChartChoice, MapView, the overlay state, the track recorder, the layer
 // flags), its controls' designed places and captions are FlightLayout's, its port GpsPort's:
-//   frmGPSmain.cpp             life cycle, layout, Set.crm / VOR.crm / data.crm
+//   frmGPSmain.cpp             life cycle, layout, messages, Set.crm / VOR.crm / data.crm
 //   frmGPSmain_controls.cpp    the controls and how their events reach the handlers
 //   frmGPSmain_gps.cpp         GPS button, serial reception, watchdog, the interpreter's events
 //   frmGPSmain_map.cpp         zoom, pan, centring, chart choice, view memory, UpdateMap
@@ -24,7 +24,6 @@
 // Mouse buttons: 1 left, 2 right.
 
 #include "airspace/AirspaceMapLayers.h"
-#include "core/DataFileFault.h"
 #include "core/forms/BusyCursor.h"
 #include "core/forms/Forms.h"
 #include "core/forms/VbTimer.h"

@@ -64,7 +64,7 @@ void frmGPSmain::writeTrackPoints()
         try {
             recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
                            TrackRecorder::trackName());
-            notices_.trackWritten();
+            notices_.trackWritten(timeTrack.interval() > 0);
         } catch (const DbError& e) {
             // Everything stays in the recorder for the next write: the pilot reads what waits
             // and why, for as long as it waits, and it is tried again until written.
@@ -114,10 +114,12 @@ void frmGPSmain::ToggleTrackRecording()
         // No track file since the program started: nothing could ever be written. Automatic
         // recording asks again at every speed report: no box each second.
         showIdleRecordButtons();
-        if (TrackAutoOn)
-            notices_.cannotStart(e), showNotice();
-        else
+        if (TrackAutoOn) {
+            notices_.cannotStart(e);
+            showNotice();
+        } else {
             tell(cannotStartText(e, Language));
+        }
         return;
     }
     notices_.recordingStartedOrStopped();

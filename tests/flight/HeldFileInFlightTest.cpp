@@ -18,52 +18,40 @@
 namespace fwtest {
 namespace {
 
-class HeldFileInFlight : public FlightWindowTest
+// Another mode window of the main frame.
+class OtherWindow : public tv::MdiForm
 {
-protected:
-    void SetUp() override
-    {
-        FlightWindowTest::SetUp();
-        if (!tvtest::PseudoTerminalPair::socatInstalled())
-            GTEST_SKIP() << "socat is not installed";
-        addStandardChart();
-        // A waypoint in the map's view: each redraw reads the waypoints from data.tvd.
-        tv::MainConnection->Execute("INSERT INTO Waypoints (Name, Lat, Long, Kategorie) "
-                                    "VALUES ('Kirchheim', 48.30, 9.40, '')");
-        ASSERT_NO_FATAL_FAILURE(receiver_.start(dir / "a", dir / "b"));
-        port(3, dir / "a");
-        writeFile("data.crm", "\"3\"\r\n\"4800\"\r\n");
-        tv::TrackLoggerOn = true;
-        tv::TrackAutoOn = false;
-        tv::TrackInterval = 400;
-        openWindow();
-    }
-
-    void TearDown() override
-    {
-        receiver_.stop();
-        FlightWindowTest::TearDown();
-    }
-
-    tvtest::PseudoTerminalPair receiver_;
+public:
+    QString formName() const override { return QStringLiteral("OtherWindow"); }
 };
 
-TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
+using HeldDataFileInFlight = FlightWindowTest;
+
+TEST_F(HeldDataFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
 {
-    tv::frmGPSmain& w = window();
+    if (!tvtest::PseudoTerminalPair::socatInstalled())
+        GTEST_SKIP() << "socat is not installed";
+    addStandardChart();
+    // A waypoint in the map's view: each redraw reads the waypoints from data.tvd.
+    tv::MainConnection->Execute("INSERT INTO Waypoints (Name, Lat, Long, Kategorie) "
+                                "VALUES ('Kirchheim', 48.30, 9.40, '')");
+    tvtest::PseudoTerminalPair receiver;
+    ASSERT_NO_FATAL_FAILURE(receiver.start(dir / "a", dir / "b"));
+    port(3, dir / "a");
+    writeFile("data.crm", "\"3\"\r\n\"4800\"\r\n");
+    tv::TrackLoggerOn = true;
+    tv::TrackInterval = 400;
+    tv::frmGPSmain& w = openWindow();
     w.cmdGPS_Click();
-    receiver_.write(rmc(48.20, 9.30, 120.0));
+    receiver.write(rmc(48.20, 9.30, 120.0));
     tvtest::settle(200);
     w.timerCheck.fire();
     w.timerCheck.fire();
     w.cmdRecord_Click();
     ASSERT_GT(w.timeTrack.interval(), 0);
-    // The map redraws at every twentieth position: the next redraw comes with the second
-    // position of the flight below.
-    std::string positions;
+    // The map redraws at every twentieth position: the next comes early in the flight below.
     for (int i = 0; i < 18; ++i)
-        positions += rmc(48.20, 9.30, 120.0);
-    receiver_.write(positions);
+        receiver.write(rmc(48.20, 9.30, 120.0));
     tvtest::settle(200);
 
     const tvtest::HeldDataFile held(dir / "data.tvd");
@@ -82,12 +70,12 @@ TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
     });
     // The receiver: ten positions a second, northwards.
     double latDdmm = 48.20;
-    QTimer receiver;
-    QObject::connect(&receiver, &QTimer::timeout, [&] {
+    QTimer tenHz;
+    QObject::connect(&tenHz, &QTimer::timeout, [&] {
         latDdmm += 0.001;
-        receiver_.write(rmc(latDdmm, 9.30, 120.0));
+        receiver.write(rmc(latDdmm, 9.30, 120.0));
     });
-    receiver.start(100);
+    tenHz.start(100);
     // Each second: the latitude shown and the points in track.tvd.
     std::vector<std::pair<QString, long>> seen;
     QTimer second;
@@ -98,7 +86,7 @@ TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
     });
     second.start(1000);
     flyOn();
-    receiver.stop();
+    tenHz.stop();
     second.stop();
 
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
@@ -107,31 +95,15 @@ TEST_F(HeldFileInFlight, PositionsAndTrackPointsGoOnEverySecondWithNoBox)
         EXPECT_NE(seen[s].first, seen[s - 1].first) << "position stood still in second " << s;
         EXPECT_GT(seen[s].second, seen[s - 1].second) << "no track point in second " << s;
     }
-    ASSERT_NE(w.lblNotice, nullptr);
     EXPECT_FALSE(w.lblNotice->isHidden());
     EXPECT_TRUE(w.lblNotice->text().endsWith("data.tvd wird von einem anderen Programm gesperrt."))
         << w.lblNotice->text().toStdString();
 }
 
-} // namespace
-} // namespace fwtest
-
-namespace fwtest {
-namespace {
-
-// Another mode window of the main frame.
-class OtherWindow : public tv::MdiForm
-{
-public:
-    QString formName() const override { return QStringLiteral("OtherWindow"); }
-};
-
-using HeldFileWindowSwitch = FlightWindowTest;
-
 // The flight window's messages come only while it is the window shown: one that it raised on
 // the way to another window is not shown over that window, and a switch back to it under the
 // lock tells one message, not one for each read that failed.
-TEST_F(HeldFileWindowSwitch, OnlyTheWindowShownTellsAndASwitchTellsOnce)
+TEST_F(HeldDataFileInFlight, OnlyTheWindowShownTellsAndASwitchTellsOnce)
 {
     addStandardChart();
     QMdiArea area;

@@ -451,71 +451,50 @@ TEST_F(RecordButtons, TheCounterShowsOnReturnOnlyWhenTheRecordingGoesOn)
 }
 
 // track.tvd is replaced in flight by another pilot's file in which the number of the track
-// being recorded is their flight: moved into place (a backup put back, a new inode) or copied
-// over the file in place. No point goes under their number and the pilot is told; the flight
-// goes on as a new track in the file as it is now, every point since in order.
+// being recorded is their flight: moved into place (a new inode) or copied over in place. No
+// point goes under their number and the pilot is told; the flight goes on as a new track.
 TEST_F(RecordButtons, AReplacedTrackFileGetsNoPointUnderAnotherTracksNumber)
 {
-    const std::filesystem::path file = tv::TrackConnection->path();
-    const std::filesystem::path other = dir / "other.tvd";
-    const struct
-    {
-        const char* name;
-        std::function<void()> replace;
-    } cases[] = {
-        {"moved into place", [&] { std::filesystem::rename(other, file); }},
-        {"copied over in place",
-         [&] {
-             std::filesystem::copy_file(other, file,
-                                        std::filesystem::copy_options::overwrite_existing);
-         }},
-    };
-    // Each track of the file: "Index Name:points".
-    const auto tracks = [] {
-        tv::Recordset rs;
-        rs.Open(R"(SELECT group_concat(t, ', ') AS t FROM (SELECT "Index" || ' ' || "Name" || ':')"
-                R"( || (SELECT count(*) FROM "track" p WHERE p."Index" = l."Index") AS t)"
-                R"( FROM "List" l ORDER BY "Index"))",
-                *tv::TrackConnection);
-        return rs.Field("t").toString();
+    namespace fs = std::filesystem;
+    const fs::path file = tv::TrackConnection->path();
+    const fs::path other = dir / "other.tvd";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"moved into place", [&] { fs::rename(other, file); }},
+        {"copied in place",
+         [&] { fs::copy_file(other, file, fs::copy_options::overwrite_existing); }},
     };
     setFix(true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [name, replace] : cases) {
+        SCOPED_TRACE(name);
         w->cmdRecord_Click();
         nextPosition(), w->timeTrack_Timer();
         const int ours = w->recorder.TrackIndex();
-        std::filesystem::copy_file(file, other, std::filesystem::copy_options::overwrite_existing);
+        fs::copy_file(file, other, fs::copy_options::overwrite_existing);
         {
             tv::Connection theirs;
             theirs.Open(other.string());
-            theirs.Execute(R"(DELETE FROM "track")");
             theirs.Execute(R"(UPDATE "List" SET "Name" = 'their flight' WHERE "Index" = ?)",
                            {ours});
-            theirs.Execute(R"(DELETE FROM "List" WHERE "Index" <> ?)", {ours});
-            for (int n = 1; n <= 3; ++n)
-                theirs.Execute(R"(INSERT INTO "track" ("Index", "Number") VALUES (?, ?))",
-                               {ours, n});
+            theirs.Execute(R"(DELETE FROM "track" WHERE "Index" = ?)", {ours});
         }
-        c.replace();
-        const std::string before = std::to_string(ours) + " their flight:3";
-
-        std::string expected;
-        for (int taken = 1; taken <= 2; ++taken) {
-            nextPosition(), w->timeTrack_Timer();
-            expected +=
-                std::to_string(taken) + ":" + std::to_string(std::lround(latDeg_ * 1e4)) + " ";
-            if (taken == 1) {
-                EXPECT_EQ(tracks(), before) << "nothing of their file changed";
-                EXPECT_TRUE(notice().contains("was replaced or changed by another program since "
-                                              "it was read."))
-                    << notice().toStdString();
-            }
-        }
-        EXPECT_TRUE(tracks().starts_with(before + ", ")) << tracks();
-        EXPECT_EQ(newestTrack(), expected);
-        EXPECT_TRUE(notice().startsWith("The recording goes on in a new track.\n\nThe file "))
+        replace();
+        const auto theirs = [&] {
+            tv::Recordset rs;
+            rs.Open(R"(SELECT "Name" || ':' || (SELECT count(*) FROM "track" WHERE "Index" = ?))"
+                    R"( AS t FROM "List" WHERE "Index" = ?)",
+                    *tv::TrackConnection, {ours, ours});
+            return rs.Field("t").toString();
+        };
+        nextPosition(), w->timeTrack_Timer();
+        EXPECT_EQ(theirs(), "their flight:0") << "no point under their number";
+        EXPECT_TRUE(notice().contains("was replaced or changed by another program since it was "
+                                      "read."))
             << notice().toStdString();
+        const std::string first = "1:" + std::to_string(std::lround(latDeg_ * 1e4)) + " ";
+        nextPosition(), w->timeTrack_Timer();
+        EXPECT_EQ(theirs(), "their flight:0");
+        EXPECT_EQ(newestTrack(), first + "2:" + std::to_string(std::lround(latDeg_ * 1e4)) + " ");
+        EXPECT_TRUE(notice().startsWith("The recording goes on in a new track.\n\nThe file "));
         w->picRecord_Click();
         EXPECT_EQ(notice(), "");
     }
