@@ -12,7 +12,8 @@
 // renamed away and comes back): a point is then kept, in order and with its number, and goes
 // into the file with the next write that succeeds. Each write puts everything that waits into
 // the file in one transaction, so a point is written once or not at all, and the flight stays
-// one track.
+// one track. Only a file that no longer holds the track's "List" row as it was written (replaced
+// by another file, or the track deleted) makes the rest of the flight a new track (write()).
 
 #include "core/Dates.h"
 #include "gps/GpsFix.h"

@@ -191,7 +191,7 @@ public:
     QLabel* picSet = nullptr;
 
     // The GPS port and the window timers (interval 0 = stopped): the port check, the track
-    // recording, and the next try for recorded points that wait while no recording runs.
+    // recording, and the next try for recorded points the track file refused.
     GpsPort MSComm1;
     VbTimer timerCheck;
     VbTimer timeTrack;
