@@ -1,6 +1,7 @@
 #include "flight/FlightKeys.h"
 
 #include "map/MapView.h"
+#include "map/NumberText.h"
 
 namespace tv {
 int vbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
@@ -53,6 +54,28 @@ FlightKey flightKey(int keyCode, bool chartStepping, int sliderValue)
     if (keyCode == kKeyUp)
         return {Action::Zoom, sliderValue < MapView::kSliderMax ? sliderValue + 10 : sliderValue};
     return {Action::WindEntry};
+}
+
+CourseEntryKey courseEntryKey(int keyCode, QString typed)
+{
+    CourseEntryKey entry;
+    if (keyCode == kKeyEscape) {
+        typed.clear();
+        entry.visible = false;
+    }
+    if (typed.size() > 3) {
+        typed.clear();
+        entry.visible = true;
+    }
+    if (keyCode == kKeyEnter) {
+        entry.visible = false;
+        entry.course = typed;
+    }
+    const double value = leadingNumber(typed);
+    if (value > 360.0 || value < 0.0)
+        typed.clear();
+    entry.text = typed;
+    return entry;
 }
 
 } // namespace tv

@@ -2,7 +2,10 @@
 
 // The keys of the flight window. Key codes are the classic virtual key codes.
 
+#include <QString>
 #include <Qt>
+
+#include <optional>
 
 namespace tv {
 
@@ -35,5 +38,16 @@ struct FlightKey
     int sliderValue = 0; // Zoom: the slider's new value
 };
 FlightKey flightKey(int keyCode, bool chartStepping, int sliderValue);
+
+// A key let go in the course entry of the instrument, which holds `typed`: Escape empties and
+// closes it; more than three characters empty it (it stays open); Enter closes it and takes
+// what it holds as the course; a text whose leading number is beyond 0..360 is emptied.
+struct CourseEntryKey
+{
+    QString text;                  // what the entry holds afterwards
+    std::optional<bool> visible;   // the entry opened or closed; empty: as it is
+    std::optional<QString> course; // Enter: the course taken
+};
+CourseEntryKey courseEntryKey(int keyCode, QString typed);
 
 } // namespace tv

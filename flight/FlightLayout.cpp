@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -147,6 +148,9 @@ const std::vector<FlightControl>& flightControls()
         display("lblLong", {135, 2, 130, 20}, "---", 12),
         hidden("progBar", {335, kMinMapHeight - 30, 150, 20}),
         display("lblStatus", {kMinMapWidth - 243, kMinMapHeight - 28, 155, 22}, "", 12, true, true),
+        // the notice on the map, placed when shown (flightNoticePlace)
+        styled(hidden("lblNotice", {kMinMapWidth - 425, 48, 420, 40}),
+               "background-color: #FFF0A0; color: #800000; border: 1px solid #800000;"),
         hidden("frmQNH", {kMinMapWidth - 85, kMinMapHeight - 28, 80, 22}),
         display("lblQNH", {4, 1, 74, 20}, "QNH 1013", 12),
         // the instrument and the GPS displays in the panel left of the map
@@ -300,6 +304,13 @@ std::vector<std::pair<QString, QString>> flightToolTips(bool german)
     tips.push_back(tip("picShowRoute", "Route anzeigen an/aus ", "Don't show route"));
     tips.push_back(tip("cmdshowRoute", "Route anzeigen an/aus", "Show route"));
     return tips;
+}
+
+QRect flightNoticePlace(int mapWidth, const std::function<int(int width)>& heightForWidth)
+{
+    constexpr int kTop = 48;
+    const int width = std::max(160, std::min(420, mapWidth - 120));
+    return {mapWidth - width - 5, kTop, width, heightForWidth(width)};
 }
 
 } // namespace tv

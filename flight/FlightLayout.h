@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,6 +57,11 @@ std::optional<std::vector<std::pair<QString, QRect>>> flightLayout(int width, in
 // Where on the zoom slider the mouse is, in twips, as the slider's mouse handler takes it: the
 // slider is 3615 twips long however wide it is drawn (`widthPx`, 0: as designed).
 QPointF flightSliderTwips(QPointF posPx, int widthPx);
+
+// The notice on the map (flight/FlightNotices.h) in a map `mapWidth` pixels wide: under the
+// record buttons at the top right, clear of the layer switches at the left, as high as its
+// text needs at its width (`heightForWidth`).
+QRect flightNoticePlace(int mapWidth, const std::function<int(int width)>& heightForWidth);
 
 // The tool tips in the window's language, by control name. Some exist in German only; English
 // leaves those controls' tips as they were.

@@ -3,6 +3,7 @@
 #include "core/GeoMath.h"
 #include "map/NumberText.h"
 #include "platform/Recordset.h"
+#include "route/RouteData.h"
 
 namespace tv {
 namespace {
@@ -200,6 +201,11 @@ void FlightNavigation::clearTargetFigures()
 
 ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
 {
+    // The target point shown before is made the target again.
+    std::optional<int64_t> shownPoint;
+    if (const Recordset& points = route_.pointSet();
+        points.State() == Recordset::kStateOpen && !points.Bof() && !points.Eof())
+        shownPoint = points.Field("PointID").toInt();
     ActiveRoute::Choice choice = route_.refresh(main, routeId_, routeName_);
     routeEntries_ = choice.entries;
     routeId_.reset();
@@ -209,6 +215,13 @@ ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
         routeName_ = chosen.name;
     } else {
         routeName_.clear();
+    }
+    if (choice.hasPoints) {
+        // Without a fix the map opens at the start of the route.
+        const GeoPos start = routePointFromRow(route_.pointSet()).position();
+        fix_.placeWithoutFix(start.latDeg, start.lonDeg);
+        if (shownPoint)
+            route_.restoreTarget(*shownPoint);
     }
     return choice;
 }

@@ -116,8 +116,9 @@ public:
     void rememberRouteName(const QString& name) { routeName_ = name; }
     // The route box: the routes in list order, as the last refill read them.
     const std::vector<RouteEntry>& routeEntries() const { return routeEntries_; }
-    // Re-reads the route list and chooses the route shown again (ActiveRoute::refresh).
-    // Throws DbError.
+    // Re-reads the route list and chooses the route shown again (ActiveRoute::refresh), with
+    // the target point shown before (by its waypoint's key; else the first point). Without a
+    // fix the aircraft moves to the route's first point. Throws DbError.
     ActiveRoute::Choice refillRoutes(Connection& main);
     // The pilot picked entry `index` of the route box: that route and its points are chosen.
     // False (nothing changed) when there is no such entry or the route is gone. Throws DbError;

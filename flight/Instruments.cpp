@@ -443,6 +443,8 @@ VorLookupResult lookupSelectedVor(Connection* connection, const QString& name,
     if (connection == nullptr || !connection->IsOpen())
         return result;
     try {
+        // Looked up at every track report: never more than a short try for a lock.
+        const Connection::ShortWait shortWait(*connection);
         result.waypoint = findWaypointByName(*connection, name);
     } catch (const DbError& e) {
         logIgnoredFault(e, "no station: the instrument keeps its last values");

@@ -77,28 +77,6 @@ Connection& openTrackFile(const std::shared_ptr<Connection>& connection, const s
     return *connection;
 }
 
-QString trackWaitingNotice(int pendingPoints, bool running, const std::string& reason, int language)
-{
-    const bool de = language == 0;
-    QString what;
-    if (pendingPoints <= 0) {
-        what = de ? QStringLiteral("der neue Track ist noch nicht gespeichert.")
-                  : QStringLiteral("the new track is not saved yet.");
-    } else if (pendingPoints == 1) {
-        what = de ? QStringLiteral("1 Punkt ist noch nicht gespeichert.")
-                  : QStringLiteral("1 point is not saved yet.");
-    } else {
-        what = (de ? QStringLiteral("%1 Punkte sind noch nicht gespeichert.")
-                   : QStringLiteral("%1 points are not saved yet."))
-                   .arg(pendingPoints);
-    }
-    const QString state = running ? (de ? QStringLiteral("Die Aufzeichnung läuft weiter, ")
-                                        : QStringLiteral("The recording goes on; "))
-                                  : (de ? QStringLiteral("Die Aufzeichnung ist beendet, ")
-                                        : QStringLiteral("The recording has stopped; "));
-    return state + what + QStringLiteral("\n\n") + QString::fromStdString(reason);
-}
-
 QString TrackRecorder::trackName(const QDateTime& localStart, const QLocale& locale)
 {
     const QDate day = localStart.date();
@@ -187,6 +165,13 @@ std::optional<TrackPoint> TrackRecorder::nextPoint(const GpsFix& fix, bool altit
     return point;
 }
 
+bool TrackRecorder::takePoint(const GpsFix& fix, bool altitudeInFeet, Date utcToday)
+{
+    if (const std::optional<TrackPoint> point = nextPoint(fix, altitudeInFeet))
+        recordPoint(*point, utcToday);
+    return waiting();
+}
+
 void TrackRecorder::startTrack(const QString& name)
 {
     // A track that has nothing left to write needs no keeping.
@@ -227,25 +212,36 @@ int32_t TrackRecorder::TrackPointCount() const
     return tracks_.back().written + static_cast<int32_t>(tracks_.back().pending.size());
 }
 
-bool TrackRecorder::write(Connection& connection, const QString& restartName)
+void TrackRecorder::write(Connection& connection, const QString& restartName)
 {
     if (!waiting())
-        return false;
+        return;
     const Connection::ShortWait shortWait(connection);
     Connection::Transaction transaction(connection);
     // Worked on a copy: the recorder changes only once the file has taken everything.
     std::vector<Track> tracks = tracks_;
-    bool restarted = false;
+    std::optional<DbError> changed;
     for (Track& track : tracks) {
-        if (track.index != 0 && !track.pending.empty()) {
-            Recordset rs;
-            rs.Open(R"(SELECT "Index" FROM "List" WHERE "Index" = ?)", connection,
-                    {Value(track.index)});
-            if (rs.RecordCount() == 0) {
-                track = Track{0, restartName, 0, std::move(track.pending)};
-                restarted = restarted || &track == &tracks.back();
-            }
+        if (track.index == 0 || track.pending.empty())
+            continue;
+        try {
+            connection.RequireRow(
+                {"List",
+                 {{"Index", Value(track.index)}, {"Name", Value(track.name.toStdString())}}});
+        } catch (const DbError& e) {
+            if (e.fault() != DataFault::Changed)
+                throw;
+            changed = e;
+            track = Track{0, restartName, 0, std::move(track.pending)};
         }
+    }
+    if (changed) {
+        // Nothing goes into the file this time (the transaction is rolled back); the points go
+        // on waiting, now as a new track that the next write adds.
+        tracks_ = std::move(tracks);
+        throw *changed;
+    }
+    for (Track& track : tracks) {
         if (track.index == 0) {
             connection.Execute(R"(INSERT INTO "List" ("Name") VALUES (?))",
                                {Value(track.name.toStdString())});
@@ -267,7 +263,6 @@ bool TrackRecorder::write(Connection& connection, const QString& restartName)
     }
     transaction.commit();
     tracks_ = {std::move(tracks.back())};
-    return restarted;
 }
 
 } // namespace tv

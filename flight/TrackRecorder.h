@@ -12,7 +12,8 @@
 // renamed away and comes back): a point is then kept, in order and with its number, and goes
 // into the file with the next write that succeeds. Each write puts everything that waits into
 // the file in one transaction, so a point is written once or not at all, and the flight stays
-// one track.
+// one track. Only a file that no longer holds the track's "List" row as it was written (replaced
+// by another file, or the track deleted) makes the rest of the flight a new track (write()).
 
 #include "core/Dates.h"
 #include "gps/GpsFix.h"
@@ -84,12 +85,6 @@ CounterFont recordCounterFont(int32_t points);
 // is not: it was missing when the program started, and no recording can begin.
 Connection& openTrackFile(const std::shared_ptr<Connection>& connection, const std::string& path);
 
-// The notice on the map while recorded points wait for the track file: what waits, then
-// (after a blank line) `reason`, the file and why it refuses (dataFaultText). `running`: the
-// recording goes on; else it has stopped with points still unsaved. `language` 0 is German.
-QString trackWaitingNotice(int pendingPoints, bool running, const std::string& reason,
-                           int language);
-
 class TrackRecorder
 {
 public:
@@ -124,6 +119,10 @@ public:
     // nothing readable adds no points that repeat the last position under its old time.
     std::optional<TrackPoint> nextPoint(const GpsFix& fix, bool altitudeInFeet) const;
 
+    // A tick of the track timer: the next point (nextPoint) recorded, dated by `utcToday`.
+    // True when anything waits for the file (that point, or what an earlier write left).
+    bool takePoint(const GpsFix& fix, bool altitudeInFeet, Date utcToday);
+
     // Starts a new track named `name`, numbered from 1: its "List" row goes into the file with
     // the next write(). Nothing of the previous track is lost: what of it waits is written
     // first.
@@ -135,11 +134,14 @@ public:
     // Writes all that waits (new "List" rows, points in the order taken) in one transaction,
     // waiting at most a short try for another program's lock. Throws DbError when the file
     // refuses: then nothing was written and everything still waits.
-    // A track whose "List" row is gone (the track manager deleted it while the recording was
-    // paused) gets a new row named `restartName` and its waiting points are numbered from 1
-    // under it, so that no point goes under a number that no list shows any more; true when
-    // that happened to the current track. A read that fails starts no new track.
-    bool write(Connection& connection, const QString& restartName);
+    // Points go under a track only while the file holds its "List" row as it was written
+    // (Connection::RequireRow): a row deleted (the track manager, while the recording was
+    // paused), or a track.tvd replaced or changed by another program, whose row of that number
+    // is another track's or none, makes the write throw DbError (DataFault::Changed) with
+    // nothing written, and the waiting points become a new track named `restartName`,
+    // numbered from 1, which the next write adds to the file as it is now: no point is lost
+    // and none goes under a number that is not this recording's.
+    void write(Connection& connection, const QString& restartName);
 
     // Something waits for the file: a "List" row or points.
     bool waiting() const;

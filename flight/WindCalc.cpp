@@ -227,4 +227,10 @@ std::optional<WindResult> CalcWind(const WindInputs& inputs)
     return result;
 }
 
+QString WindEntry::headingStyle() const
+{
+    return headingTooHigh() ? QStringLiteral("background-color: #FF0000;")
+                            : QStringLiteral("background-color: #FFFF80;");
+}
+
 } // namespace tv

@@ -95,6 +95,8 @@ struct WindEntry
     KeyResult key(int keyCode);
     // A heading above 360 is kept as typed and shown on red.
     bool headingTooHigh() const;
+    // The heading display's style sheet: on red while too high, else on pale yellow.
+    QString headingStyle() const;
 };
 
 // The inputs of the wind calculation: the typed entry and the fix in the units shown. The

@@ -7,24 +7,22 @@
 #include "core/Dates.h"
 #include "core/HandlerGuard.h"
 #include "core/SettingsRules.h"
+#include "core/UnsavedFile.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
 #include "flight/FlightLayout.h"
 #include "flight/FlightSettings.h"
 #include "flight/RouteWindow.h"
-#include "map/ChartRow.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Recordset.h"
 
-#include <QComboBox>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 namespace tv {
 
@@ -91,6 +89,7 @@ void frmGPSmain::AirspaceFileMissing()
 
 void frmGPSmain::Form_Activate()
 {
+    messages_.switchBegins();
     guarded([&] {
         // 1: the QNH of the day (standard pressure when none was set today).
         QNH = qnhInForce(QNH, QNHDate, today());
@@ -144,6 +143,7 @@ void frmGPSmain::Form_Activate()
     progBar->hide();
     picMap->Refresh();
     setFocus();
+    messages_.switchEnds();
 }
 
 void frmGPSmain::Form_Deactivate()
@@ -165,6 +165,7 @@ void frmGPSmain::Form_Unload()
     timerCheck.setInterval(0);
     silenceWatch.setInterval(0);
     timeTrack.setInterval(0);
+    trackRetry.setInterval(0);
     busy_.release();
     MSComm1.closeIfOpen();
     guarded([&] { writeTrackPointsOnClose(); });
@@ -191,6 +192,34 @@ void frmGPSmain::Form_Resize()
     for (const auto& [name, place] : *places) {
         if (QWidget* control = findChild<QWidget*>(name))
             control->setGeometry(place);
+    }
+}
+
+// ------------------------------------------------------------------------------ messages
+
+void frmGPSmain::tell(const QString& text, const QString& title)
+{
+    if (messages_.raise(text, title))
+        QTimer::singleShot(0, this, [this] { showMessages(); });
+}
+
+void frmGPSmain::tellUnsaved(const std::filesystem::path& file)
+{
+    if (const std::optional<UnsavedNotice> notice = unsavedNotice(file, Language))
+        tell(QString::fromStdString(notice->text), QString::fromStdString(notice->title));
+}
+
+void frmGPSmain::showMessages()
+{
+    // One box at a time: while another is open (this window's or another's) the message waits.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(200, this, [this] { showMessages(); });
+        return;
+    }
+    while (const std::optional<FlightMessages::Message> message =
+               messages_.take(forms().mdiArea() == nullptr || forms().activeChild() == this)) {
+        MsgBox(message->text, message->title, MsgButtons::Ok, this);
+        messages_.shown();
     }
 }
 

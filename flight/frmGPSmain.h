@@ -6,7 +6,7 @@
 // One class over several source files; what it shows is held by plain objects of flight/
 // (FlightNavigation, ChartChoice, MapView, the overlay state, the track recorder, the layer
 // flags), its controls' designed places and captions are FlightLayout's, its port GpsPort's:
-//   frmGPSmain.cpp             life cycle, layout, Set.crm / VOR.crm / data.crm
+//   frmGPSmain.cpp             life cycle, layout, messages, Set.crm / VOR.crm / data.crm
 //   frmGPSmain_controls.cpp    the controls and how their events reach the handlers
 //   frmGPSmain_gps.cpp         GPS button, serial reception, watchdog, the interpreter's events
 //   frmGPSmain_map.cpp         zoom, pan, centring, chart choice, view memory, UpdateMap
@@ -24,12 +24,12 @@
 // Mouse buttons: 1 left, 2 right.
 
 #include "airspace/AirspaceMapLayers.h"
-#include "core/DataFileFault.h"
 #include "core/forms/BusyCursor.h"
 #include "core/forms/Forms.h"
 #include "core/forms/VbTimer.h"
 #include "flight/ChartChoice.h"
 #include "flight/FlightNavigation.h"
+#include "flight/FlightNotices.h"
 #include "flight/FlightSettings.h"
 #include "flight/GpsPort.h"
 #include "flight/Instruments.h"
@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,8 +149,9 @@ public:
     QPushButton* cmdRecordAuto = nullptr;
     QLabel* picRecord = nullptr;
     QLabel* lblRecord = nullptr; // inside picRecord
-    // Why recorded points wait for track.tvd; made when first needed, shown while they wait.
-    QLabel* lblTrackNotice = nullptr;
+    // The notice on the map (flight/FlightNotices.h): why recorded points wait for track.tvd,
+    // why the map shows the waypoints read last; shown while it lasts.
+    QLabel* lblNotice = nullptr;
 
     // Course instrument.
     QLabel* lblVOR1 = nullptr;
@@ -188,10 +190,13 @@ public:
     QPushButton* cmdSet = nullptr;
     QLabel* picSet = nullptr;
 
-    // The GPS port and the two window timers (interval 0 = stopped).
+    // The GPS port and the window timers (interval 0 = stopped): the port check, the track
+    // recording, and the next try for recorded points the track file refused.
     GpsPort MSComm1;
     VbTimer timerCheck;
     VbTimer timeTrack;
+    VbTimer trackRetry;
+    static constexpr int kTrackRetryMs = 5000;
 
     // ================================================================ state
 private:
@@ -238,6 +243,11 @@ public:
     MovingMapLayer movingMap;
     MapLayerStack mapLayers;
     TrackRecorder recorder;
+
+    // ================================================================ messages
+    // A message box, shown once the handler that raised it returned, while this window is the
+    // one shown, never the same twice at once, one per switch to it (flight/FlightNotices.h).
+    void tell(const QString& text, const QString& title = QString());
 
     // ================================================================ life cycle
     void Form_Load() override;
@@ -397,9 +407,10 @@ private:
     void showRecording();
     // Not recording: the start button, or the indicator of automatic recording.
     void showIdleRecordButtons();
-    // The notice under the record buttons, shown with `text`.
-    void showTrackNotice(const QString& text);
-    // Writes what the recorder holds back; the notice shows while anything waits, and why.
+    // The notice on the map as FlightNotices holds it.
+    void showNotice();
+    // Writes what the recorder holds back; the notice shows while anything waits, and why, and
+    // while anything waits it is tried again every kTrackRetryMs.
     void writeTrackPoints();
     // The recording ends (a later start opens a new track); what waits is tried once more.
     void stopTrackRecording();
@@ -461,10 +472,12 @@ private:
     // The chart shown, the charts under the aircraft, the last chart file and the view memory.
     ChartChoice chart_;
 
-    // data.tvd failing underneath: the redraws' reads are told once (DataFaultOnce), a route
-    // pick or a refill of the route box that could not read keeps the route shown and says so.
-    DataFaultOnce mapReadFault_;
-    void reportMapReads();
+    // What the window tells: notices on the map, and message boxes, each shown after the
+    // handler that raised it returned and only while this window is the one shown.
+    FlightNotices notices_;
+    FlightMessages messages_;
+    void tellUnsaved(const std::filesystem::path& file);
+    void showMessages();
 };
 
 } // namespace tv

@@ -14,14 +14,11 @@
 #include "flight/RouteWindow.h"
 #include "map/PictureBox.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -138,6 +135,9 @@ void frmGPSmain::buildControls()
     progBar = placed(new QProgressBar(picMap), "progBar");
     lblStatus = placed(new QLabel(picMap), "lblStatus");
     lblStatus->setAutoFillBackground(true);
+    lblNotice = placed(new QLabel(picMap), "lblNotice");
+    lblNotice->setWordWrap(true);
+    lblNotice->setMargin(4);
     frmQNH = placed(new QFrame(picMap), "frmQNH");
     lblQNH = placed(new QLabel(frmQNH), "lblQNH");
     paintBackground(frmQNH, vbColor(kAirspaceBoxColour));
@@ -258,6 +258,7 @@ void frmGPSmain::wireControls()
     MSComm1.onComm([this](int16_t event) { guarded([&] { MSComm1_OnComm(event); }); });
     timerCheck.onTick(run(&frmGPSmain::timerCheck_Timer));
     timeTrack.onTick(run(&frmGPSmain::timeTrack_Timer));
+    trackRetry.onTick(run(&frmGPSmain::writeTrackPoints));
     silenceWatch.onTick(run(&frmGPSmain::silenceWatch_Timer));
     const auto mouseAt = [this](void (frmGPSmain::*handler)(int, int, double, double)) {
         return [this, handler](int b, int s, double x, double y) {

@@ -8,13 +8,13 @@
 //
 // The events all run inside the serial notification, one sentence at a time, after the fix
 // has taken them in: each writes its displays from the fix ("---" without a fix; the aircraft
-// then stays where it was).
+// then stays where it was). No box opens in them: the port announces new data only once
+// their handler has returned (FlightMessages).
 
 #include "flight/frmGPSmain.h"
 
 #include "core/HandlerGuard.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,11 +82,10 @@ void frmGPSmain::picGPSCheck_Click(int /*Index*/)
 void frmGPSmain::MSComm1_OnComm(int16_t CommEvent)
 {
     if (CommEvent == GpsPort::comEventBreak)
-        MsgBox(QStringLiteral("Break"), QStringLiteral("Tramvik GPS"));
+        tell(QStringLiteral("Break"), QStringLiteral("Tramvik GPS"));
     if (CommEvent == GpsPort::comEvReceive) {
         const QByteArray received = MSComm1.readAll();
-        // The link is alive the moment data arrive: the silence count starts again before the
-        // sentences are handled, since handling may open a message box and wait for the pilot.
+        // The link is alive the moment data arrive: the silence count starts again.
         nav_.gpsDataArrived();
         if (nav_.link().switchedOn())
             silenceWatch.setInterval(kSilenceMs);
@@ -116,12 +115,6 @@ void frmGPSmain::silenceWatch_Timer()
     // During the check after a start the verdict decides; without the GPS nobody listens.
     if (!nav_.link().silenceStartsNoSignalMode())
         return;
-    // Data arrived but wait unread: the port announces new data only once the handler of the
-    // last ones has returned, and that handler waits for a message box the pilot has open.
-    if (MSComm1.isOpen() && MSComm1.bytesAvailable() > 0) {
-        silenceWatch.setInterval(kSilenceMs);
-        return;
-    }
     lblStatus->hide();
     enterNoSignalMode();
 }
@@ -134,36 +127,30 @@ void frmGPSmain::HandleInput(std::string_view Sinput)
 
 void frmGPSmain::timerCheck_Timer()
 {
-    const bool german = Language == 0;
-    switch (nav_.checkTick()) {
-    case GpsLink::Tick::Wait:
+    const GpsLink::Tick tick = nav_.checkTick();
+    if (tick == GpsLink::Tick::Wait)
         return;
-    case GpsLink::Tick::Done:
+    busy_.release();
+    if (tick == GpsLink::Tick::Done) {
         timerCheck.setInterval(0);
         lblStatus->hide();
-        busy_.release();
         return;
-    case GpsLink::Tick::StillSilent:
-        MSComm1.closeIfOpen();
-        if (openPort()) {
-            ClearInstruments();
-            showStatus(noSignalText(SavedComPort, german));
-        } else {
-            showStatus(portMissingText(SavedComPort, german));
-        }
-        break;
-    case GpsLink::Tick::NoDataAtCheck:
-        MSComm1.closeIfOpen();
-        timerCheck.setInterval(0);
-        showStatus(openPort() ? noSignalText(SavedComPort, german)
-                              : portMissingText(SavedComPort, german));
-        break;
     }
+    // Still silent (tried again every 5 s), or no data at the check: the port is opened anew,
+    // so that text still coming is read.
+    MSComm1.closeIfOpen();
+    const bool reopened = openPort();
+    if (tick == GpsLink::Tick::NoDataAtCheck)
+        timerCheck.setInterval(0);
+    else if (reopened)
+        ClearInstruments();
+    const bool german = Language == 0;
+    showStatus(reopened ? noSignalText(SavedComPort, german)
+                        : portMissingText(SavedComPort, german));
     // No data: the pictures "on" and "fix" go ("no signal" stays as it is).
     nav_.noDataAtTick();
     showGpsPictures();
     UpdateRouteInfo();
-    busy_.release();
 }
 
 void frmGPSmain::ClearInstruments()
@@ -204,17 +191,12 @@ void frmGPSmain::gps_SpeedReceived(const std::string& /*Speed: read from the fix
     lblSpeedmode->setText(speedUnitText(nav_.units().speedKts));
     if (!TrackAutoOn)
         return;
-    switch (automaticRecording(*fix.speedKt, timeTrack.interval() > 0)) {
-    case AutoRecording::Start:
+    const AutoRecording automatic = automaticRecording(*fix.speedKt, timeTrack.interval() > 0);
+    if (automatic == AutoRecording::Start) {
         showRecording();
         guarded([&] { ToggleTrackRecording(); });
-        break;
-    case AutoRecording::Stop:
-        // The track entry stays open for a later start.
-        stopTrackRecording();
-        break;
-    case AutoRecording::Keep:
-        break;
+    } else if (automatic == AutoRecording::Stop) {
+        stopTrackRecording(); // the track entry stays open for a later start
     }
 }
 

@@ -6,9 +6,7 @@
 
 #include "core/HandlerGuard.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 #include "flight/FlightKeys.h"
-#include "map/NumberText.h"
 #include "map/PictureBox.h"
 #include "platform/Connection.h"
 
@@ -55,7 +53,7 @@ void frmGPSmain::LookupVOR()
     // not open another one.
     const FlightNavigation::StationLookup found = nav_.lookUpStation(MainConnection.get());
     if (found.reportMissing)
-        MsgBox(QStringLiteral("Error"), QString(), MsgButtons::Ok, this);
+        tell(QStringLiteral("Error"));
     if (found.distanceText)
         lbldistVOR->setText(*found.distanceText);
 }
@@ -83,39 +81,28 @@ void frmGPSmain::Kurskreisel_MouseDown(int Button, int /*Shift*/, double /*X*/, 
 
 void frmGPSmain::tKurs_KeyUp(int KeyCode, int /*Shift*/)
 {
-    if (KeyCode == kKeyEscape) {
-        tKurs->clear();
-        frmKurs->hide();
+    const CourseEntryKey entry = courseEntryKey(KeyCode, tKurs->text());
+    if (entry.text != tKurs->text())
+        tKurs->setText(entry.text);
+    if (entry.visible)
+        frmKurs->setVisible(*entry.visible);
+    if (!entry.course)
+        return;
+    nav_.chooseCourse(*entry.course);
+    DrawSurface& face = Kurskreisel->surface();
+    if (!nav_.hasFix()) {
+        // Without a fix no track report follows: draw the new course now, on the card standing
+        // north up.
+        clearInstrumentFace(face, compassCard());
+        drawSelectedCourse(face, nav_.instrument(), 0.0f, false);
     }
-    if (tKurs->text().size() > 3) {
-        frmKurs->show();
-        tKurs->clear();
-    }
-    if (KeyCode == kKeyEnter) {
-        frmKurs->hide();
-        nav_.chooseCourse(tKurs->text());
-        DrawSurface& face = Kurskreisel->surface();
-        if (!nav_.hasFix()) {
-            // Without a fix no track report follows: draw the new course now, on the card
-            // standing north up.
-            clearInstrumentFace(face, compassCard());
-            drawSelectedCourse(face, nav_.instrument(), 0.0f, false);
-        }
-        drawStationNeedle(face, nav_.instrument(), shownTrack(nav_.fix()), kInstrumentCyan);
-        Kurskreisel->Refresh();
-    }
-    const double value = leadingNumber(tKurs->text());
-    if (value > 360.0 || value < 0.0)
-        tKurs->clear();
+    drawStationNeedle(face, nav_.instrument(), shownTrack(nav_.fix()), kInstrumentCyan);
+    Kurskreisel->Refresh();
 }
 
 void frmGPSmain::tVOR1_KeyUp(int KeyCode, int /*Shift*/)
 {
-    if (KeyCode == kKeyEscape) {
-        frmVOR->hide();
-        return;
-    }
-    if (KeyCode == kKeyEnter && tVOR1->text().isEmpty()) {
+    if (KeyCode == kKeyEscape || (KeyCode == kKeyEnter && tVOR1->text().isEmpty())) {
         frmVOR->hide();
         return;
     }

@@ -10,23 +10,14 @@
 
 #include "flight/frmGPSmain.h"
 
-#include "core/GeoMath.h"
 #include "core/HandlerGuard.h"
-#include "core/SettingsFile.h"
 #include "core/Variablen.h"
-#include "core/forms/MsgBox.h"
 #include "map/ActiveCharts.h"
 #include "map/ChartImage.h"
-#include "map/ChartRow.h"
 #include "map/PictureBox.h"
-#include "map/ViewMemory.h"
-#include "platform/Connection.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Recordset.h"
-#include "platform/TextFold.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -56,7 +47,7 @@ void frmGPSmain::showCurrentChartName()
 void frmGPSmain::writeLastMapFile()
 {
     if (!chart_.writeLastMap(programFile("kartendaten.crm"), nav_.routeName()))
-        reportUnsaved(programFile("kartendaten.crm"), this);
+        tellUnsaved(programFile("kartendaten.crm"));
 }
 
 // ------------------------------------------------------------------------------ loading
@@ -71,7 +62,7 @@ void frmGPSmain::InitializeData()
     case ChartChoice::Load::Failed: {
         picMap->Cls();
         const auto error = chartErrorMessage(chart_.currentName(), Language == 0);
-        MsgBox(error.text, error.title);
+        tell(error.text, error.title);
         return;
     }
     case ChartChoice::Load::Loaded:
@@ -209,8 +200,7 @@ void frmGPSmain::updateMapInfo()
         const QSignalBlocker quiet(cmbMaps);
         cmbMaps->clear();
         cmbMaps->setEditText(QString());
-        for (const QString& name : names)
-            cmbMaps->addItem(name);
+        cmbMaps->addItems(QStringList(names.begin(), names.end()));
     }
     chart_.comboShows(QString());
     if (!names.empty()) {
@@ -296,28 +286,11 @@ void frmGPSmain::UpdateMap()
         showAirspaceBox();
         showMovingMapResult();
     });
+    // A data.tvd that cannot be read is a notice on the map while it lasts, never a box: the
+    // map redraws with the positions, and a box would stop their reception.
+    notices_.mapRedrawn(movingMap.result().readFault, movingMap.result().readSucceeded);
+    showNotice();
     picMap->Refresh();
-    reportMapReads();
-}
-
-void frmGPSmain::reportMapReads()
-{
-    const OverlayResult& result = movingMap.result();
-    if (result.readFault) {
-        // Once per fault: the map redraws on every position and must not stop the pilot.
-        if (const std::optional<std::string> reason =
-                mapReadFault_.failed(*result.readFault, Language)) {
-            const QString first = Language == 0
-                                      ? QStringLiteral("Die Wegpunkte der Karte konnten nicht "
-                                                       "gelesen werden. Die Karte zeigt die "
-                                                       "zuletzt gelesenen.")
-                                      : QStringLiteral("The map's waypoints could not be read. "
-                                                       "The map shows those read last.");
-            MsgBox(first + QStringLiteral("\n\n") + QString::fromStdString(*reason));
-        }
-    } else if (result.readSucceeded) {
-        mapReadFault_.succeeded();
-    }
 }
 
 } // namespace tv

@@ -9,13 +9,10 @@
 #include "core/windows/WindowLook.h"
 #include "map/PictureBox.h"
 #include "platform/Connection.h"
-#include "platform/Recordset.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace tv {
 

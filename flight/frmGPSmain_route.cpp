@@ -10,8 +10,6 @@
 #include "flight/RouteGrid.h"
 #include "flight/RouteWindow.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
-#include "platform/Recordset.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,83 +20,6 @@
 #include <QTableView>
 
 namespace tv {
-namespace {
-
-// The window's own sentence, then the file and why it failed.
-void reportRouteFault(const QString& firstSentence, const DbError& error)
-{
-    MsgBox(withDataFault(firstSentence, error));
-}
-
-} // namespace
-
-RouteGridModel* routeGridModel(frmGPSmain& w)
-{
-    return dynamic_cast<RouteGridModel*>(w.gridWaypoints->model());
-}
-
-void setUpRouteGrid(frmGPSmain& w)
-{
-    if (routeGridModel(w))
-        return;
-    RouteGridModel::attach(
-        *w.gridWaypoints, [&w](int lastRow) { w.gridWaypoints_RowColChange(lastRow, -1); },
-        [&w](int column) { guarded([&] { w.gridWaypoints_HeadClick(column); }); });
-}
-
-void bindRouteGrid(frmGPSmain& w)
-{
-    routeGridModel(w)->load(&w.navigation().gridPoints());
-}
-
-void refillRoutes(frmGPSmain& w)
-{
-    if (!MainConnection)
-        return;
-    // What was shown before: the route (the navigation chooses it again) and the target point.
-    FlightNavigation& nav = w.navigation();
-    std::optional<int64_t> shownPoint;
-    if (gridRowOf(&nav.route().pointSet()) >= 0)
-        shownPoint = nav.route().pointSet().Field("PointID").toInt();
-
-    ActiveRoute::Choice choice;
-    try {
-        choice = nav.refillRoutes(*MainConnection);
-    } catch (const DbError& e) {
-        // The route box, the grid and the map keep the route shown before.
-        reportRouteFault(Language == 0 ? QStringLiteral("Die Routen konnten nicht gelesen "
-                                                        "werden.")
-                                       : QStringLiteral("The routes could not be read."),
-                         e);
-        return;
-    }
-    {
-        const QSignalBlocker quiet(w.cmbRoute);
-        w.cmbRoute->clear();
-        for (const RouteEntry& e : choice.entries)
-            w.cmbRoute->addItem(e.name, QVariant::fromValue<qlonglong>(e.routeId));
-        w.cmbRoute->setCurrentIndex(choice.chosen);
-    }
-    w.tRoute->setText(nav.routeName());
-    if (choice.entries.empty()) {
-        w.routePointsOnly = false;
-        w.picShowPoints->hide();
-    }
-    w.showNavigation();
-    if (choice.hasPoints) {
-        // Without a fix the map opens at the start of the route.
-        const GeoPos start = routePointFromRow(nav.route().pointSet()).position();
-        nav.fixEvents().placeWithoutFix(start.latDeg, start.lonDeg);
-    }
-    bindRouteGrid(w);
-    if (choice.hasPoints) {
-        w.GridBusy = false;
-        if (shownPoint)
-            nav.restoreTarget(*shownPoint);
-        routeGridModel(w)->followCurrentRow();
-        routeGridModel(w)->highlightCurrent();
-    }
-}
 
 void frmGPSmain::showNavigation()
 {
@@ -124,14 +45,7 @@ void frmGPSmain::cmbRoute_Click(int index)
             const QSignalBlocker quiet(cmbRoute);
             cmbRoute->setCurrentIndex(nav_.chosenEntry());
         }
-        const QString picked = cmbRoute->itemText(index);
-        reportRouteFault(
-            Language == 0
-                ? QStringLiteral("Die Route \u201E%1\u201C konnte nicht geladen "
-                                 "werden.")
-                      .arg(picked)
-                : QStringLiteral("The route \u201C%1\u201D could not be loaded.").arg(picked),
-            e);
+        tell(withDataFault(routeUnloadedText(cmbRoute->itemText(index), Language), e));
         return;
     }
     if (!chosen)
@@ -172,19 +86,15 @@ void frmGPSmain::cmdNext_Click()
     if (gridRowOf(&nav_.route().pointSet()) < 0)
         return;
     routeGridModel(*this)->clearSelectedBookmarks();
-    switch (nav_.nextPoint()) {
-    case StepResult::AtLastEnd:
+    const StepResult step = nav_.nextPoint();
+    if (step == StepResult::AtLastEnd) {
         // The last point was the target: route navigation has ended there. The figures stay
         // up while a direct flight still uses them.
         showNavigation();
         cmdNext->setEnabled(false);
-        break;
-    case StepResult::Moved:
+    } else if (step == StepResult::Moved) {
         cmdPrev->setEnabled(true);
         routeGridModel(*this)->followCurrentRow();
-        break;
-    default:
-        break;
     }
     routeGridModel(*this)->highlightCurrent();
     picMap->Refresh();

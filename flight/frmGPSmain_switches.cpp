@@ -16,9 +16,7 @@
 #include <QAbstractItemModel>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QTableView>
 
 namespace tv {
@@ -112,9 +110,7 @@ void frmGPSmain::Form_KeyUp(int KeyCode, int /*Shift*/)
         lblIAS->setToolTip(QString());
     lblHeading->setText(windEntry_.heading);
     lblIAS->setText(windEntry_.ias);
-    lblHeading->setStyleSheet(windEntry_.headingTooHigh()
-                                  ? QStringLiteral("background-color: #FF0000;")
-                                  : QStringLiteral("background-color: #FFFF80;"));
+    lblHeading->setStyleSheet(windEntry_.headingStyle());
     if (typed.complete)
         CalcWind();
 }

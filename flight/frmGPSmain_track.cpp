@@ -7,19 +7,15 @@
 #include "flight/frmGPSmain.h"
 
 #include "core/CoreSettings.h"
-#include "core/DataFileFault.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
+#include "flight/FlightLayout.h"
 #include "map/PictureBox.h"
-#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/ProgramFolder.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tv {
 
@@ -47,71 +43,55 @@ void frmGPSmain::showIdleRecordButtons()
     picRecord->hide();
 }
 
-void frmGPSmain::showTrackNotice(const QString& text)
+void frmGPSmain::showNotice()
 {
-    if (lblTrackNotice == nullptr) {
-        lblTrackNotice = new QLabel(picMap);
-        lblTrackNotice->setObjectName(QStringLiteral("lblTrackNotice"));
-        lblTrackNotice->setWordWrap(true);
-        lblTrackNotice->setMargin(4);
-        lblTrackNotice->setStyleSheet(QStringLiteral(
-            "background-color: #FFF0A0; color: #800000; border: 1px solid #800000;"));
-    }
-    lblTrackNotice->setText(text);
-    // Under the record buttons at the top right, clear of the layer switches at the left.
-    constexpr int kTop = 48;
-    const int width = std::max(160, std::min(420, picMap->width() - 120));
-    lblTrackNotice->setGeometry(picMap->width() - width - 5, kTop, width,
-                                lblTrackNotice->heightForWidth(width));
-    lblTrackNotice->show();
-    lblTrackNotice->raise();
+    const QString text = notices_.text(Language);
+    lblNotice->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    lblNotice->setText(text);
+    lblNotice->setGeometry(flightNoticePlace(
+        picMap->width(), [&](int width) { return lblNotice->heightForWidth(width); }));
+    lblNotice->raise();
 }
 
 void frmGPSmain::writeTrackPoints()
 {
-    try {
-        if (recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
-                           TrackRecorder::trackName()))
-            showRecordCounter(0);
-        if (lblTrackNotice != nullptr)
-            lblTrackNotice->hide();
-    } catch (const DbError& e) {
-        // Everything stays in the recorder for the next write: the pilot reads what waits and
-        // why, for as long as it waits.
-        showTrackNotice(trackWaitingNotice(recorder.pendingPoints(), timeTrack.interval() > 0,
-                                           dataFaultText(e, Language), Language));
+    trackRetry.setInterval(0);
+    // Nothing waits (a recording that never began, a track file that never opened): nothing
+    // to write and nothing to tell.
+    if (recorder.waiting()) {
+        try {
+            recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
+                           TrackRecorder::trackName());
+            notices_.trackWritten(timeTrack.interval() > 0);
+        } catch (const DbError& e) {
+            // Everything stays in the recorder for the next write: the pilot reads what waits
+            // and why, for as long as it waits, and it is tried again until written.
+            notices_.trackRefused(e, recorder.pendingPoints(), timeTrack.interval() > 0);
+            trackRetry.setInterval(kTrackRetryMs);
+        }
     }
+    showNotice();
 }
 
 void frmGPSmain::stopTrackRecording()
 {
     timeTrack.setInterval(0);
+    notices_.recordingStartedOrStopped();
     showIdleRecordButtons();
     writeTrackPoints();
 }
 
 void frmGPSmain::writeTrackPointsOnClose()
 {
-    if (!recorder.waiting())
-        return;
-    try {
-        recorder.write(openTrackFile(TrackConnection, programFile("track.tvd")),
-                       TrackRecorder::trackName());
-    } catch (const DbError& e) {
-        const int points = recorder.pendingPoints();
-        if (points == 0)
-            return; // only the row of a track without points: nothing of the flight is lost
-        const bool de = Language == 0;
-        const QString what =
-            points == 1 ? (de ? QStringLiteral("1 Punkt der Aufzeichnung konnte nicht "
-                                               "gespeichert werden.")
-                              : QStringLiteral("1 point of the recording could not be saved."))
-                        : (de ? QStringLiteral("%1 Punkte der Aufzeichnung konnten nicht "
-                                               "gespeichert werden.")
-                              : QStringLiteral("%1 points of the recording could not be saved."))
-                              .arg(points);
-        MsgBox(withDataFault(what, e), QString(), MsgButtons::Ok, this);
-    }
+    writeTrackPoints();
+    trackRetry.setInterval(0);
+    // Only the row of a track without points: nothing of the flight is lost.
+    const int points = recorder.pendingPoints();
+    if (const DbError* fault = notices_.trackFault(); fault && points > 0)
+        MsgBox(withDataFault(unsavedPointsText(points, Language), *fault), QString(),
+               MsgButtons::Ok, this);
 }
 
 void frmGPSmain::ToggleTrackRecording()
@@ -131,19 +111,18 @@ void frmGPSmain::ToggleTrackRecording()
     try {
         openTrackFile(TrackConnection, programFile("track.tvd"));
     } catch (const DbError& e) {
-        // No track file since the program started: nothing could ever be written.
+        // No track file since the program started: nothing could ever be written. Automatic
+        // recording asks again at every speed report: no box each second.
         showIdleRecordButtons();
-        const QString text =
-            withDataFault(Language == 0 ? QStringLiteral("Die Aufzeichnung kann nicht beginnen.")
-                                        : QStringLiteral("The recording cannot start."),
-                          e);
-        // Automatic recording asks again at every speed report: no box each second.
-        if (TrackAutoOn)
-            showTrackNotice(text);
-        else
-            MsgBox(text, QString(), MsgButtons::Ok, this);
+        if (TrackAutoOn) {
+            notices_.cannotStart(e);
+            showNotice();
+        } else {
+            tell(cannotStartText(e, Language));
+        }
         return;
     }
+    notices_.recordingStartedOrStopped();
     recorder.startTrack(TrackRecorder::trackName());
     showRecordCounter(0);
     timeTrack.setInterval(TrackInterval);
@@ -162,7 +141,7 @@ void frmGPSmain::picRecord_Click()
 {
     TrackAutoOn = false;
     if (!WriteTrackRecordSwitch(TrackInterval))
-        reportUnsaved(programFile("track.crm"), this);
+        tellUnsaved(programFile("track.crm"));
     ToggleTrackRecording();
 }
 
@@ -173,12 +152,8 @@ void frmGPSmain::timeTrack_Timer()
         stopTrackRecording();
         return;
     }
-    if (const std::optional<TrackPoint> point =
-            recorder.nextPoint(nav_.fix(), nav_.units().altFeet)) {
-        recorder.recordPoint(*point, TrackRecorder::utcToday());
-    } else if (!recorder.waiting()) {
+    if (!recorder.takePoint(nav_.fix(), nav_.units().altFeet, TrackRecorder::utcToday()))
         return; // no new position since the last point: the recording waits for one
-    }
     writeTrackPoints();
     // The counter sits on the record picture: while that is hidden, so is the count.
     showRecordCounter(recorder.TrackPointCount());

@@ -21,6 +21,7 @@
 #include "support/WindowTestBase.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -112,6 +113,8 @@ protected:
         w.dontResize = false;
         w.Form_Resize();
         w.Form_Activate();
+        // The window's messages come once the activation has been handled.
+        QCoreApplication::processEvents();
         return w;
     }
 

@@ -12,7 +12,9 @@
 #include "map/DrawSurface.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,11 @@ struct Flight
         all.removeDuplicates();
         return all.join(" | ");
     }
+    // The notice on the map; empty while none shows.
+    QString notice() const
+    {
+        return w->lblNotice && !w->lblNotice->isHidden() ? w->lblNotice->text() : QString();
+    }
     int64_t colourAt(GeoPos p, double dx = 0)
     {
         const QPointF px = *w->mapView.positionToView(p);
@@ -89,6 +96,8 @@ struct Flight
 
 } // namespace
 
+// The map's reads are told on the map while they fail (never a box: the map redraws with
+// every position); an action that cannot read tells one box, once it has been handled.
 TEST(HeldDataFileWindow, EachActionKeepsOnePictureSaysWhyOnceAndWorksWhenTheFileIsFree)
 {
     const QString map = "Die Wegpunkte der Karte konnten nicht gelesen werden. Die Karte zeigt "
@@ -102,36 +111,41 @@ TEST(HeldDataFileWindow, EachActionKeepsOnePictureSaysWhyOnceAndWorksWhenTheFile
     } cases[] = {
         {"pick of the other route",
          [](frmGPSmain& w) { w.cmbRoute->setCurrentIndex(1), emit w.cmbRoute->activated(1); },
-         {"Die Route \u201EAugsburg - Ulm\u201C konnte nicht geladen werden.", map},
+         {"Die Route \u201EAugsburg - Ulm\u201C konnte nicht geladen werden."},
          "Augsburg - Ulm"},
-        {"GOTO", &frmGPSmain::cmdActivateGoto_Click, {map}, "EDDS - EDMA"},
+        {"GOTO", &frmGPSmain::cmdActivateGoto_Click, {}, "EDDS - EDMA"},
         {"coming back",
          &frmGPSmain::Form_Activate,
-         {map, "Die Routen konnten nicht gelesen werden."},
+         {"Die Routen konnten nicht gelesen werden."},
          "EDDS - EDMA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Flight f;
         const std::string file = (f.data.dir / "data.tvd").string();
+        const QString reason = "Die Datei " + QString::fromStdString(file) +
+                               " wird von einem anderen Programm gesperrt.";
         {
             tvtest::HeldDataFile held(file);
             c.act(*f.w);
-            // Redraws go on from what was read last, told once.
+            // Redraws go on from what was read last, told on the map.
             f.w->UpdateMap();
             f.w->UpdateMap();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.notice(), map + "\n\n" + reason);
             EXPECT_EQ(f.routeShown(), "EDDS - EDMA");
             EXPECT_EQ(f.colourAt({48.0 + 40.0 / 60.0, 11.25}, 5), tvtest::bgr::kRed) << "Kirchheim";
             std::vector<QString> told;
             for (const QString& first : c.told)
-                told.push_back(first + "\n\nDie Datei " + QString::fromStdString(file) +
-                               " wird von einem anderen Programm gesperrt.");
+                told.push_back(first + "\n\n" + reason);
             EXPECT_EQ(f.told, told);
         }
         f.told.clear();
         c.act(*f.w);
         f.w->UpdateMap();
+        QCoreApplication::processEvents();
         EXPECT_EQ(f.told, std::vector<QString>{});
+        EXPECT_EQ(f.notice(), "") << "gone once a read succeeded";
         EXPECT_EQ(f.routeShown(), c.routeAfter);
     }
 }

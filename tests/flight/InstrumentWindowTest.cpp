@@ -52,6 +52,7 @@ protected:
 
     int errorBoxes() const
     {
+        QCoreApplication::processEvents(); // a box comes once the handler has returned
         int n = 0;
         for (const auto& m : messages)
             n += m.text == "Error";

@@ -232,7 +232,9 @@ TEST_F(SerialLink, ReceiverFallingSilentStartsTheNoSignalMode)
     EXPECT_TRUE(w.lblStatus->isHidden());
 }
 
-TEST_F(SerialLink, AMessageBoxOpenWhileSentencesArriveIsNoSilence)
+// A box of the flight window opens once the handler that raised it returned: while the pilot
+// reads it, what the receiver sends goes on arriving.
+TEST_F(SerialLink, AMessageBoxOpenWhileSentencesArriveStopsNoReception)
 {
     tv::frmGPSmain& w = window();
     switchGpsOn();
@@ -244,24 +246,20 @@ TEST_F(SerialLink, AMessageBoxOpenWhileSentencesArriveIsNoSilence)
     w.navigation().chooseInstrumentMode(tv::InstrumentMode::Vor);
     w.navigation().chooseStation("Nowhere");
     int boxes = 0;
-    bool noSignalWhileOpen = false;
+    bool receivedWhileOpen = false;
     tv::setMsgBoxHook([&](const tv::MsgRecord& m) {
         messages.push_back(m);
         ++boxes;
-        // The pilot reads the box while the receiver goes on sending; then the watchdog's
-        // five seconds are up.
-        receiver_.write(rmc(48.30, 9.30, 80.0, 90.0));
-        waitFor([&] { return w.MSComm1.bytesAvailable() > 0; });
-        w.silenceWatch.fire();
-        noSignalWhileOpen = !w.picGPSCheck[2]->isHidden();
+        // The pilot reads the box while the receiver goes on sending.
+        receiver_.write(rmc(48.40, 9.30, 80.0, 90.0));
+        receivedWhileOpen = waitFor([&] { return w.navigation().aircraft().latDeg > 48.6; }, 2000);
         return tv::MsgResult::Ok;
     });
     send(rmc(48.30, 9.30, 80.0, 90.0));
     ASSERT_EQ(boxes, 1);
-    EXPECT_FALSE(noSignalWhileOpen) << "\"Kein Signal\" while the GPS was sending";
+    EXPECT_TRUE(receivedWhileOpen);
     EXPECT_TRUE(w.picGPSCheck[2]->isHidden());
     EXPECT_FALSE(w.picGPSCheck[1]->isHidden());
-    EXPECT_EQ(w.silenceWatch.interval(), tv::frmGPSmain::kSilenceMs);
 }
 
 TEST_F(SerialLink, DeviceGoneStartsTheNoSignalMode)

@@ -33,11 +33,11 @@ protected:
         return rs;
     }
 
-    // A point taken and written at once; true when its track was deleted and started anew.
-    bool write(const tv::TrackPoint& p, const char* restartName = "restarted")
+    // A point taken and written at once.
+    void write(const tv::TrackPoint& p, const char* restartName = "restarted")
     {
         recorder_.recordPoint(p, kPcDay);
-        return recorder_.write(db_, QString::fromUtf8(restartName));
+        recorder_.write(db_, QString::fromUtf8(restartName));
     }
 
     static tv::TrackPoint point(double lat, double lon, std::optional<double> height,
@@ -277,7 +277,14 @@ TEST_F(TrackFile, ATrackDeletedUnderTheRecorderIsReplacedByANewOne)
     const int32_t first = recorder_.TrackIndex();
 
     db_.Execute(R"(DELETE FROM "List" WHERE "Index" = ?)", {first});
-    EXPECT_TRUE(write(point(48.6, 9.2, 500.0), "08Dec26 - 15:00"));
+    try {
+        write(point(48.6, 9.2, 500.0), "08Dec26 - 15:00");
+        ADD_FAILURE() << "a point written under a track the file no longer holds";
+    } catch (const tv::DbError& e) {
+        EXPECT_EQ(e.fault(), tv::DataFault::Changed);
+    }
+    EXPECT_EQ(query(R"(SELECT * FROM "track")").RecordCount(), 1) << "nothing written";
+    recorder_.write(db_, "not this name");
     EXPECT_GT(recorder_.TrackIndex(), first);
     EXPECT_EQ(recorder_.TrackPointCount(), 1);
     tv::Recordset list = query(R"(SELECT "Name" FROM "List")");

@@ -8,6 +8,7 @@
 #include "support/NmeaText.h"
 #include "tracks/TrackList.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ protected:
         return rs.Field("p").toString();
     }
     // The notice on the map about points that wait for track.tvd; empty while none shows.
-    QString notice() const { return shown(w->lblTrackNotice) ? w->lblTrackNotice->text() : ""; }
+    QString notice() const { return shown(w->lblNotice) ? w->lblNotice->text() : ""; }
 
     bool recording() const { return w->timeTrack.interval() > 0; }
     // The point counter as the pilot sees it: on the recording indicator, or not at all.
@@ -305,6 +306,7 @@ TEST_F(RecordButtons, TrackFileMissingRefusesTheStartWithAMessage)
     tv::Language = 0;
     tv::TrackConnection.reset();
     EXPECT_NO_THROW(w->cmdRecord_Click());
+    QCoreApplication::processEvents(); // the box comes once the click is handled
     EXPECT_FALSE(recording());
     EXPECT_TRUE(shown(w->cmdRecord));
     EXPECT_FALSE(shown(w->picRecord));
@@ -369,6 +371,10 @@ TEST_F(RecordButtons, DeletedCurrentTrackMakesTheNextPointStartANewTrack)
     w->timeTrack.setInterval(10000);
     nextPosition();
     w->timeTrack_Timer();
+    EXPECT_EQ(rows("List"), 0) << "no point under the deleted number";
+    EXPECT_TRUE(notice().contains("was replaced or changed by another program"))
+        << notice().toStdString();
+    w->timeTrack_Timer(); // the next tick (no new position) writes the waiting point anew
 
     EXPECT_EQ(rows("List"), 1);
     tv::Recordset after = points();
@@ -444,4 +450,91 @@ TEST_F(RecordButtons, TheCounterShowsOnReturnOnlyWhenTheRecordingGoesOn)
         w->timeTrack.setInterval(0); // stopped for the next case
         w->picRecord->hide();
     }
+}
+
+// track.tvd is replaced in flight by another pilot's file in which the number of the track
+// being recorded is their flight: moved into place (a new inode) or copied over in place. No
+// point goes under their number and the pilot is told; the flight goes on as a new track.
+TEST_F(RecordButtons, AReplacedTrackFileGetsNoPointUnderAnotherTracksNumber)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = tv::TrackConnection->path();
+    const fs::path other = dir / "other.tvd";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"moved into place", [&] { fs::rename(other, file); }},
+        {"copied in place",
+         [&] { fs::copy_file(other, file, fs::copy_options::overwrite_existing); }},
+    };
+    setFix(true);
+    for (const auto& [name, replace] : cases) {
+        SCOPED_TRACE(name);
+        w->cmdRecord_Click();
+        nextPosition(), w->timeTrack_Timer();
+        const int ours = w->recorder.TrackIndex();
+        fs::copy_file(file, other, fs::copy_options::overwrite_existing);
+        {
+            tv::Connection theirs;
+            theirs.Open(other.string());
+            theirs.Execute(R"(UPDATE "List" SET "Name" = 'their flight' WHERE "Index" = ?)",
+                           {ours});
+            theirs.Execute(R"(DELETE FROM "track" WHERE "Index" = ?)", {ours});
+        }
+        replace();
+        const auto theirs = [&] {
+            tv::Recordset rs;
+            rs.Open(R"(SELECT "Name" || ':' || (SELECT count(*) FROM "track" WHERE "Index" = ?))"
+                    R"( AS t FROM "List" WHERE "Index" = ?)",
+                    *tv::TrackConnection, {ours, ours});
+            return rs.Field("t").toString();
+        };
+        nextPosition(), w->timeTrack_Timer();
+        EXPECT_EQ(theirs(), "their flight:0") << "no point under their number";
+        EXPECT_TRUE(notice().contains("was replaced or changed by another program since it was "
+                                      "read."))
+            << notice().toStdString();
+        const std::string first = "1:" + std::to_string(std::lround(latDeg_ * 1e4)) + " ";
+        nextPosition(), w->timeTrack_Timer();
+        EXPECT_EQ(theirs(), "their flight:0");
+        EXPECT_EQ(newestTrack(), first + "2:" + std::to_string(std::lround(latDeg_ * 1e4)) + " ");
+        EXPECT_TRUE(notice().startsWith("The recording goes on in a new track.\n\nThe file "));
+        w->picRecord_Click();
+        EXPECT_EQ(notice(), "");
+    }
+    EXPECT_TRUE(messages.empty()) << "no box in flight";
+}
+
+// The pilot stops the recording while track.tvd is held: the points waiting are tried again
+// every few seconds, with no switch of windows, and the notice follows.
+TEST_F(RecordButtons, ARecordingStoppedDuringAHoldIsWrittenOnceTheHoldEnds)
+{
+    setFix(true);
+    w->cmdRecord_Click();
+    {
+        const tvtest::HeldDataFile held(tv::TrackConnection->path());
+        for (int i = 0; i < 2; ++i)
+            nextPosition(), w->timeTrack_Timer();
+        w->picRecord_Click();
+        EXPECT_TRUE(notice().startsWith("The recording has stopped; 2 points are not saved yet."))
+            << notice().toStdString();
+        ASSERT_GT(w->trackRetry.interval(), 0);
+        w->trackRetry.fire(); // still held
+    }
+    ASSERT_GT(w->trackRetry.interval(), 0) << "tried again while anything waits";
+    w->trackRetry.fire();
+    EXPECT_EQ(rows("track"), 2);
+    EXPECT_EQ(notice(), "");
+    EXPECT_EQ(w->trackRetry.interval(), 0);
+}
+
+// No track file open (track.tvd missing or empty at start: the logger is off): nothing was
+// recorded, so a switch to another window and back tells nothing.
+TEST_F(RecordButtons, NoNoticeOfATrackThatNeverExisted)
+{
+    tv::TrackConnection.reset();
+    tv::TrackLoggerOn = false;
+    w->Form_Deactivate();
+    w->Form_Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notice(), "");
+    EXPECT_TRUE(messages.empty());
 }
