@@ -51,12 +51,4 @@ std::string readOnlyAtStartText(const std::string& file, int language)
                             "may be written again.");
 }
 
-std::optional<std::string> DataFaultOnce::failed(const DbError& error, int language)
-{
-    if (told_ == error.fault())
-        return std::nullopt;
-    told_ = error.fault();
-    return dataFaultText(error, language);
-}
-
 } // namespace tv

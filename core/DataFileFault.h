@@ -8,7 +8,6 @@
 
 #include "platform/DbError.h"
 
-#include <optional>
 #include <string>
 
 namespace tv {
@@ -25,21 +24,5 @@ std::string dataFaultText(const DbError& error, int language);
 // or its folder is read-only>" + that its data show but nothing can be stored until it may be
 // written again.
 std::string readOnlyAtStartText(const std::string& file, int language);
-
-// A read that fails again and again (the moving map redraws each second) is told once: the
-// first failure of a file with one reason, and again only after a read succeeded or the reason
-// changed.
-class DataFaultOnce
-{
-public:
-    // The text to show now, or nothing when this fault was told already.
-    std::optional<std::string> failed(const DbError& error, int language);
-    // A read succeeded: the next failure is told again.
-    void succeeded() { told_.reset(); }
-    bool failing() const { return told_.has_value(); }
-
-private:
-    std::optional<DataFault> told_;
-};
 
 } // namespace tv

@@ -224,6 +224,15 @@ void TrackRecorder::write(Connection& connection, const QString& restartName)
     for (Track& track : tracks) {
         if (track.index == 0 || track.pending.empty())
             continue;
+        bool listed = false;
+        connection.ForEachRow(R"(SELECT 1 FROM "List" WHERE "Index" = ?)", {Value(track.index)},
+                              [&listed](const QueryRow&) { listed = true; });
+        if (!listed) {
+            // The track manager deleted the track while the recording paused: the points go
+            // on as a new track, which this write adds.
+            track = Track{0, restartName, 0, std::move(track.pending)};
+            continue;
+        }
         try {
             connection.RequireRow(
                 {"List",

@@ -270,24 +270,36 @@ TEST_F(TrackFile, RefusedWriteKeepsEverythingAndWritesItOnceLater)
     EXPECT_EQ(query(R"(SELECT * FROM "List")").RecordCount(), 2) << "rolled back with the point";
 }
 
-TEST_F(TrackFile, ATrackDeletedUnderTheRecorderIsReplacedByANewOne)
+TEST_F(TrackFile, ATrackDeletedOrChangedUnderTheRecorderGoesOnAsANewOne)
 {
-    recorder_.startTrack("08Dec26 - 14:05");
-    write(point(48.5, 9.2, 500.0));
-    const int32_t first = recorder_.TrackIndex();
-
-    db_.Execute(R"(DELETE FROM "List" WHERE "Index" = ?)", {first});
-    try {
-        write(point(48.6, 9.2, 500.0), "08Dec26 - 15:00");
-        ADD_FAILURE() << "a point written under a track the file no longer holds";
-    } catch (const tv::DbError& e) {
-        EXPECT_EQ(e.fault(), tv::DataFault::Changed);
+    // Deleted by the track manager: the waiting point starts the new track at once. Another
+    // track under the same number (a file copied over in place): nothing is written under
+    // it; the points wait as a new track for the next write.
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "another track under its number");
+        db_.Execute(R"(DELETE FROM "track")");
+        db_.Execute(R"(DELETE FROM "List")");
+        recorder_ = TrackRecorder();
+        recorder_.startTrack("08Dec26 - 14:05");
+        write(point(48.5, 9.2, 500.0));
+        const int32_t first = recorder_.TrackIndex();
+        if (deleted)
+            db_.Execute(R"(DELETE FROM "List" WHERE "Index" = ?)", {first});
+        else
+            db_.Execute(R"(UPDATE "List" SET "Name" = 'Other pilot' WHERE "Index" = ?)", {first});
+        try {
+            write(point(48.6, 9.2, 500.0), "08Dec26 - 15:00");
+            EXPECT_TRUE(deleted) << "a point written under another pilot's track";
+        } catch (const tv::DbError& e) {
+            EXPECT_FALSE(deleted);
+            EXPECT_EQ(e.fault(), tv::DataFault::Changed);
+            EXPECT_EQ(query(R"(SELECT * FROM "track")").RecordCount(), 1) << "nothing written";
+            recorder_.write(db_, "not this name");
+        }
+        EXPECT_GT(recorder_.TrackIndex(), first);
+        EXPECT_EQ(recorder_.TrackPointCount(), 1);
+        tv::Recordset restarted = query(R"(SELECT count(*) AS n FROM "track" JOIN "List" )"
+                                        R"(USING ("Index") WHERE "Name" = '08Dec26 - 15:00')");
+        EXPECT_EQ(restarted.Field("n").toInt(), 1);
     }
-    EXPECT_EQ(query(R"(SELECT * FROM "track")").RecordCount(), 1) << "nothing written";
-    recorder_.write(db_, "not this name");
-    EXPECT_GT(recorder_.TrackIndex(), first);
-    EXPECT_EQ(recorder_.TrackPointCount(), 1);
-    tv::Recordset list = query(R"(SELECT "Name" FROM "List")");
-    ASSERT_EQ(list.RecordCount(), 1);
-    EXPECT_EQ(list.Field("Name").toString(), "08Dec26 - 15:00");
 }

@@ -371,11 +371,8 @@ TEST_F(RecordButtons, DeletedCurrentTrackMakesTheNextPointStartANewTrack)
     w->timeTrack.setInterval(10000);
     nextPosition();
     w->timeTrack_Timer();
-    EXPECT_EQ(rows("List"), 0) << "no point under the deleted number";
-    EXPECT_TRUE(notice().contains("was replaced or changed by another program"))
-        << notice().toStdString();
-    w->timeTrack_Timer(); // the next tick (no new position) writes the waiting point anew
 
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
     EXPECT_EQ(rows("List"), 1);
     tv::Recordset after = points();
     ASSERT_EQ(after.RecordCount(), 1);
