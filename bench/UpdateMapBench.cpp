@@ -4,6 +4,8 @@
 // aircraft on top. Target: median below 16 ms (a redraw per display frame). ...DataFileHeld:
 // the same while another program holds data.tvd: one read tries for Connection::ShortWait's
 // 20 ms and the redraw goes on with what it read last; target: median below 16 ms + 20 ms.
+// ...ReplacedAndHeld: the same with another copy of the file moved into place before each
+// redraw; the same target, and "slowest_ms" far below the 2 s lock wait.
 //
 // ...Airspaces: the same with the airspace layer on over a file shaped like real airspace data
 // (tests/fixtures/AirspaceFiles.h: 5,000 airspaces, about 50,000 rows), the aircraft on the
@@ -38,10 +40,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -174,6 +179,8 @@ public:
         tv::QNH = 1013;
         tv::QNHDate = tv::today(); // the flight window need not ask the settings window
         tv::PlaneSymbol = 2;
+        // A box that would come up is answered at once.
+        tv::setMsgBoxHook([](const tv::MsgRecord&) { return tv::MsgResult::Ok; });
 
         window = &tv::forms().get<tv::frmGPSmain>();
         window->resize(kWindowWidth, kWindowHeight);
@@ -228,8 +235,35 @@ void placeAircraft(tv::frmGPSmain& w, double latDeg, double lonDeg)
     w.navigation().fixEvents().placeWithoutFix(latDeg, lonDeg);
 }
 
+// Another program's exclusive hold on data.tvd (BEGIN EXCLUSIVE: not even reading works), for
+// as long as this lives.
+class Hold
+{
+public:
+    Hold()
+    {
+        if (sqlite3_open_v2(world().dataFile().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            throw std::runtime_error("cannot hold data.tvd");
+        }
+    }
+    ~Hold()
+    {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // The aircraft flies along the route, the map centred on it: a new view every redraw.
-void BM_UpdateMapCentred(benchmark::State& state)
+// `between` runs before each redraw, outside the measured time. "slowest_ms": the slowest.
+template <class Between> void centred(benchmark::State& state, Between between)
 {
     tv::frmGPSmain& w = *world().window;
     if (!mapReady(state, w))
@@ -237,31 +271,48 @@ void BM_UpdateMapCentred(benchmark::State& state)
     setZoom(w, 0);
     w.cmdKartezentrieren_Click();
     int step = 0;
+    double slowestMs = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        between();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         const double t = (step++ % 400) / 400.0;
         placeAircraft(w, 48.5 + 0.1 * std::sin(t * 6.283), 9.1 + 1.8 * t);
         w.UpdateMap();
+        slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
     }
+    state.counters["slowest_ms"] = slowestMs;
 }
 
-// As BM_UpdateMapCentred while another program holds data.tvd (BEGIN EXCLUSIVE: not even
-// reading works) with the program's usual 2 s lock wait: the map draws the waypoints it read
-// last and must not wait for the lock. The message that tells it is answered at once.
+void BM_UpdateMapCentred(benchmark::State& state)
+{
+    centred(state, [] {});
+}
+
+// As BM_UpdateMapCentred while another program holds data.tvd with the program's usual 2 s
+// lock wait: the map draws the waypoints it read last, tells the fault on the map and must
+// not wait for the lock.
 void BM_UpdateMapCentredDataFileHeld(benchmark::State& state)
 {
-    sqlite3* other = nullptr;
-    if (sqlite3_open_v2(world().dataFile().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(other);
-        state.SkipWithError("cannot hold data.tvd");
-        return;
-    }
-    tv::setMsgBoxHook([](const tv::MsgRecord&) { return tv::MsgResult::Ok; });
-    BM_UpdateMapCentred(state);
-    tv::setMsgBoxHook(nullptr);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    const Hold hold;
+    centred(state, [] {});
+}
+
+// The same with another copy of data.tvd moved into place (a backup put back: a new file) and
+// held before each redraw: the redraw's read reopens the file and keeps the short try there.
+void BM_UpdateMapCentredDataFileReplacedAndHeld(benchmark::State& state)
+{
+    std::optional<Hold> hold;
+    centred(state, [&hold] {
+        hold.reset();
+        const fs::path copy = world().dataFile().string() + ".new";
+        fs::copy_file(world().dataFile(), copy, fs::copy_options::overwrite_existing);
+        fs::rename(copy, world().dataFile());
+        hold.emplace();
+    });
 }
 
 // As BM_UpdateMapCentred with the airspace layer on, with or without its labels.
@@ -314,6 +365,10 @@ BENCHMARK(BM_UpdateMapCentred)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_UpdateMapCentredDataFileHeld)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UpdateMapCentredDataFileReplacedAndHeld)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

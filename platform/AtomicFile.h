@@ -66,8 +66,8 @@ int createTemporaryFile(const std::filesystem::path& path, std::string& tempPath
 int lastWriteError(const std::filesystem::path& path);
 void noteWriteError(const std::filesystem::path& path, int error);
 
-// A failed write's errno as the pilot is told of it (core/DataFileFault.h): a full disk or
-// quota, no permission or a read-only folder or file system, a disk error, a missing folder;
+// A failed write's (or read's) errno as the pilot is told of it (core/DataFileFault.h): a full disk
+// or quota, no permission or a read-only folder or file system, a disk error, a missing folder;
 // None (the file "reported an error") for anything else.
 DataFault writeFault(int error);
 

@@ -1,5 +1,6 @@
 #include "platform/SqlStatement.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DbError.h"
 
 #include <sqlite3.h>
@@ -10,20 +11,10 @@ namespace tv::detail {
 
 DataFault faultOf(int extendedCode, int systemErrno)
 {
+    // What the system said under SQLite's code, where it says more.
     const auto byErrno = [systemErrno](DataFault otherwise) {
-        switch (systemErrno) {
-        case ENOENT:
-            return DataFault::Missing;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return DataFault::NoPermission;
-        case ENOSPC:
-        case EDQUOT:
-            return DataFault::DiskFull;
-        default:
-            return otherwise;
-        }
+        const DataFault fault = writeFault(systemErrno);
+        return fault != DataFault::None ? fault : otherwise;
     };
     switch (extendedCode & 0xFF) {
     case SQLITE_BUSY:

@@ -4,6 +4,7 @@
 #include "core/DataFileFault.h"
 #include "support/HeldDataFile.h"
 #include "support/LockWaits.h"
+#include "support/ReplacedFile.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -67,10 +68,9 @@ TEST_F(PlanWindowTest, AReplacedDataFileKeepsItsRowsTellsAndIsShown)
             w.show();
             tvtest::clickCell(w.gridPoints, 2, 1); // "Geislingen"
             w.tWaypoint[1]->setText("Geislingen Nord");
-            fs::copy_file(other.dir / "data.tvd", inPlace ? data : dir / "new.tvd",
-                          fs::copy_options::overwrite_existing);
-            if (!inPlace)
-                fs::rename(dir / "new.tvd", data);
+            tvtest::replaceFile(data, other.dir / "data.tvd",
+                                inPlace ? tvtest::Replacement::InPlace
+                                        : tvtest::Replacement::MovedIn);
             const auto everyRow = [&] {
                 return column("SELECT group_concat(Name || RouteID || Nummer) FROM GpsPoints") +
                        column("SELECT group_concat(Name || RouteID || Nummer) FROM Route") +
