@@ -330,11 +330,14 @@ void frmPlanung::wireControls()
         act([this] { cmbKat_Click(); });
         tKat->show();
     });
-    for (QObject* o : {static_cast<QObject*>(tNS), static_cast<QObject*>(tEW),
-                       static_cast<QObject*>(tKat), static_cast<QObject*>(tquickfind),
-                       static_cast<QObject*>(tWaypoint[1]), static_cast<QObject*>(tWaypoint[2]),
-                       static_cast<QObject*>(tWaypoint[3]), static_cast<QObject*>(gridWaypoints),
-                       static_cast<QObject*>(cmbKat), static_cast<QObject*>(cmbMaps)})
+    for (QObject* o :
+         {static_cast<QObject*>(tNS), static_cast<QObject*>(tEW), static_cast<QObject*>(tKat),
+          static_cast<QObject*>(tquickfind), static_cast<QObject*>(tWaypoint[1]),
+          static_cast<QObject*>(tWaypoint[2]), static_cast<QObject*>(tWaypoint[3]),
+          static_cast<QObject*>(gridWaypoints), static_cast<QObject*>(cmbKat),
+          static_cast<QObject*>(cmbMaps), static_cast<QObject*>(gridWaypoints->viewport()),
+          static_cast<QObject*>(gridRoute->viewport()),
+          static_cast<QObject*>(gridPoints->viewport()), static_cast<QObject*>(picMap)})
         o->installEventFilter(this);
 
     // The pilot picks a row (a click in any column, or the keys): the logic takes that row as
@@ -435,9 +438,10 @@ bool frmPlanung::filterEvent(QObject* watched, QEvent* event)
         }
     } else if (type == QEvent::FocusOut && watched == cmbKat) {
         tKat->show();
-    } else if (type == QEvent::MouseButtonPress && ((watched == cmbKat && categoriesUnread_) ||
-                                                    (watched == cmbMaps && chart_.unread()))) {
-        // A box that could not be read is read when the pilot opens it.
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) &&
+               (routes_.stale() || waypointsUnread() || chart_.unread() || categoriesUnread_)) {
+        // A list, box or map that could not be read is read by the pilot's next click or key
+        // in the window (a box when the pilot opens it).
         readUnread(true);
     }
     return false;

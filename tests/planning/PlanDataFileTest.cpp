@@ -123,3 +123,29 @@ TEST_F(PlanWindowTest, OpenedUnderALockItWaitsAndTellsOnceAndTheNextActionReadsA
     EXPECT_TRUE(w.planMap().hasChart());
     EXPECT_EQ(messages.size(), 4u);
 }
+
+// Opened while the file was held, the window is read by the pilot's next click anywhere in
+// it once the file is free, also a click into an empty list or the map: never a window left
+// empty until the pilot leaves and comes back.
+TEST_F(PlanWindowTest, AClickIntoTheWindowLeftEmptyByALockReadsItOnceTheFileIsFree)
+{
+    addWaypoint("W", 47.3, 10.3);
+    addPoint(addRoute("R", 1), 1, "P1", 47.1, 10.1);
+    for (const char* where : {"route list", "map"}) {
+        closeAllWindows();
+        openMainConnection();
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        tv::frmPlanung& w = open();
+        w.show();
+        held.release();
+        QWidget* target =
+            std::string(where) == "map" ? static_cast<QWidget*>(w.picMap) : w.gridRoute->viewport();
+        tvtest::clickAt(target, QPointF(5, 5));
+        EXPECT_EQ(gridNames(w.gridWaypoints, 0) + ": " + gridNames(w.gridRoute) + ": " +
+                      gridNames(w.gridPoints),
+                  "W: R: P1")
+            << where;
+        EXPECT_EQ(messages.size(), 1u) << where;
+        messages.clear();
+    }
+}

@@ -46,18 +46,23 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// The pilot's click at `at` in `widget`.
+inline void clickAt(QWidget* widget, QPointF at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 // The pilot's click on a grid cell (the grid is shown).
 inline void clickCell(QTableView* grid, int row, int column)
 {
     const QModelIndex cell = grid->model()->index(row, column);
     grid->scrollTo(cell);
-    const QPointF at = grid->visualRect(cell).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(grid->viewport(), &event);
-    }
+    clickAt(grid->viewport(), grid->visualRect(cell).center());
 }
 
 // The name in the row a grid highlights, as the pilot sees it; empty without one.
