@@ -630,12 +630,13 @@ bool frmCalibrate::cmdSpeichern_Click()
     }
     if (outcome == SaveOutcome::FileNotWritten) {
         const std::filesystem::path file = calibrationFilePath(chartFolder(), name.toStdString());
-        const std::string why = unsavedReason(file, Language);
-        MsgBox(pick("Die Kalibrierungsdatei kann nicht geschrieben werden; die Karte wurde nicht "
-                    "gespeichert:\n",
-                    "The calibration file cannot be written; the map was not saved:\n") +
-                   QString::fromStdString(file.string()) +
-                   (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why)),
+        MsgBox(QString::fromStdString(withUnsavedReason(
+                   pick("Die Kalibrierungsdatei kann nicht geschrieben werden; die Karte wurde "
+                        "nicht gespeichert:\n",
+                        "The calibration file cannot be written; the map was not saved:\n")
+                           .toStdString() +
+                       file.string(),
+                   file, Language)),
                pick("Datenfehler", "Data error"));
         return false;
     }

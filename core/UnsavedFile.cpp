@@ -33,15 +33,15 @@ std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, in
             return std::nullopt;
     }
     const std::string path = file.string();
-    std::string why = unsavedReason(file, language);
-    if (!why.empty())
-        why.insert(0, "\n\n");
     if (language == 0)
-        return UnsavedNotice{"Die Änderung konnte nicht in der Datei " + path +
-                                 " gespeichert werden. Sie gilt nur bis zum Programmende." + why,
-                             "Nicht gespeichert"};
-    return UnsavedNotice{"The change could not be saved in the file " + path +
-                             ". It applies only until the program ends." + why,
+        return UnsavedNotice{
+            withUnsavedReason("Die Änderung konnte nicht in der Datei " + path +
+                                  " gespeichert werden. Sie gilt nur bis zum Programmende.",
+                              file, language),
+            "Nicht gespeichert"};
+    return UnsavedNotice{withUnsavedReason("The change could not be saved in the file " + path +
+                                               ". It applies only until the program ends.",
+                                           file, language),
                          "Not saved"};
 }
 
@@ -62,6 +62,12 @@ void forgetUnsavedNoticesForTesting()
     Told& t = told();
     const std::lock_guard<std::mutex> guard(t.lock);
     t.files.clear();
+}
+
+std::string withUnsavedReason(std::string first, const std::filesystem::path& file, int language)
+{
+    const std::string why = unsavedReason(file, language);
+    return why.empty() ? first : std::move(first) + "\n\n" + why;
 }
 
 } // namespace tv

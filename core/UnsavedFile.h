@@ -30,6 +30,8 @@ std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, in
 // permission)."; empty when no failure of it is known (platform/AtomicFile.h: lastWriteError).
 // A window's message about a file it could not save puts this under its own sentence.
 std::string unsavedReason(const std::filesystem::path& file, int language);
+// `first` (the window's own sentence), then a blank line and unsavedReason when one is known.
+std::string withUnsavedReason(std::string first, const std::filesystem::path& file, int language);
 
 // For a save whose failure the program passes over on purpose (a settings file repaired with
 // its defaults at start): logged at debug level with `why`, nothing shown.

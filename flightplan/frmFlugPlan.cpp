@@ -103,9 +103,8 @@ QString german(const char* de, const char* en)
 // `first`, the file that could not be written, a blank line and why (core/UnsavedFile.h).
 QString unwritten(const QString& first, const std::filesystem::path& file)
 {
-    const std::string why = unsavedReason(file, Language);
-    return first + QString::fromStdString(file.string()) +
-           (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why));
+    return QString::fromStdString(
+        withUnsavedReason(first.toStdString() + file.string(), file, Language));
 }
 
 } // namespace

@@ -285,11 +285,12 @@ QString gpxLeftOutMessage(const GpxLeftOut& leftOut, int language)
 
 QString gpxWriteFailedMessage(const QString& file, int language)
 {
-    const std::string why = unsavedReason(file.toStdString(), language);
-    return (language == 0 ? QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
-                          : QStringLiteral("The file %1 could not be written."))
-               .arg(file) +
-           (why.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(why));
+    return QString::fromStdString(withUnsavedReason(
+        (language == 0 ? QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.")
+                       : QStringLiteral("The file %1 could not be written."))
+            .arg(file)
+            .toStdString(),
+        file.toStdString(), language));
 }
 
 } // namespace tv
