@@ -8,6 +8,7 @@
 #include "platform/PilotAction.h"
 #include "platform/Recordset.h"
 #include "support/HeldDataFile.h"
+#include "support/LockWaits.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
@@ -196,27 +197,21 @@ TEST(DataFileFailing, ACommitIntoAFileRenamedAwayFailsAsMissingAndKeepsNothing)
 
 TEST(DataFileFailing, OneActionWaitsForAHeldFileOnceAndGoesOnAtOnceWhenItIsFree)
 {
-    int waits = 0;
-    tv::setLockWaitNotifier([&waits] { ++waits; });
     Folder f;
     const auto twoReads = [&] {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(faultOf([&] { f.names(); }), DataFault::Locked);
     };
+    tvtest::HeldDataFile held(f.path);
+    const tvtest::LockWaits waits;
+    twoReads(); // no action: each read waits
+    EXPECT_EQ(waits.count(), 2);
     {
-        tvtest::HeldDataFile held(f.path);
-        tv::Connection::SetBusyWaitMs(30);
-        twoReads(); // no action: each read waits
-        EXPECT_EQ(waits, 2);
-        {
-            const tv::PilotAction action;
-            twoReads();
-            EXPECT_EQ(waits, 3);
-            held.release();
-            // Let go within the action: the next read tries once more and gets through.
-            EXPECT_EQ(f.names(), "Ulm;");
-        }
+        const tv::PilotAction action;
+        twoReads();
+        EXPECT_EQ(waits.count(), 3);
+        held.release();
+        // Let go within the action: the next read tries once more and gets through.
+        EXPECT_EQ(f.names(), "Ulm;");
     }
-    tv::setLockWaitNotifier({});
-    tv::Connection::SetBusyWaitMs(2000);
 }
