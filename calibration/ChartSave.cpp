@@ -193,10 +193,8 @@ std::vector<StoredChart> readStoredCharts(Connection& connection)
     maps.Open("SELECT rowid, * From Maps Order by NAME ASC", connection);
     std::vector<StoredChart> charts;
     for (; !maps.Eof(); maps.MoveNext()) {
-        StoredChart chart{{"Maps", {}}, readChartRow(maps), maps.Field("Active").toBool()};
-        for (int i = 0; i < maps.FieldCount(); ++i)
-            chart.row.columns.emplace_back(maps.FieldAt(i).name, maps.Field(i));
-        charts.push_back(std::move(chart));
+        charts.push_back(
+            StoredChart{maps.RowAsRead(), readChartRow(maps), maps.Field("Active").toBool()});
     }
     return charts;
 }

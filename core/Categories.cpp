@@ -55,7 +55,7 @@ bool nameTaken(Connection& db, std::string_view name, std::int64_t except)
 // the file still holds that row, with its name as shown.
 std::size_t requireShown(Connection& db, const std::vector<Keyed>& rows, const ShownCategory& shown)
 {
-    db.RequireRow({"Kategorie", {{"rowid", shown.rowid}, {"Kategorie", shown.name}}});
+    db.RequireRow(shown.row);
     std::size_t at = 0;
     while (at < rows.size() && rows[at].rowid != shown.rowid)
         ++at;
@@ -76,7 +76,7 @@ CategoryStatus nameFault(std::string_view name)
 
 ShownCategory shownCategory(const Recordset& list)
 {
-    return {list.Field("rowid").toInt(), list.Field("Kategorie").toString()};
+    return {list.Field("rowid").toInt(), list.Field("Kategorie"), list.RowAsRead()};
 }
 
 std::vector<CategoryRow> listCategories(Connection& db)
@@ -119,6 +119,7 @@ CategoryOutcome renameCategory(Connection& db, const ShownCategory& shown, std::
     const long position = static_cast<long>(requireShown(db, rows, shown)) + 1;
     if (nameTaken(db, newName, shown.rowid))
         return {CategoryStatus::Duplicate, 0};
+    // A category without a name (Null) names no waypoint: "=" matches none.
     db.Execute("UPDATE Waypoints SET Kategorie = ? WHERE Kategorie = ?",
                {std::string(newName), shown.name});
     db.Execute("UPDATE Kategorie SET Kategorie = ? WHERE rowid = ?",
@@ -133,7 +134,7 @@ CategoryOutcome deleteCategory(Connection& db, const ShownCategory& shown)
     const std::vector<Keyed> rows = keyedList(db);
     const long position = static_cast<long>(requireShown(db, rows, shown)) + 1;
     // A second row of the same name (only older data can have one) keeps its waypoints.
-    if (!nameTaken(db, shown.name, shown.rowid))
+    if (!shown.name.isNull() && !nameTaken(db, shown.name.toString(), shown.rowid))
         db.Execute("UPDATE Waypoints SET Kategorie = '' WHERE Kategorie = ?", {shown.name});
     db.Execute("DELETE FROM Kategorie WHERE rowid = ?", {shown.rowid});
     renumber(db);

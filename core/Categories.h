@@ -12,6 +12,9 @@
 // category. Each operation runs in one transaction and throws DbError when the database
 // refuses it; the list is then as it was before.
 
+#include "platform/Connection.h"
+#include "platform/Value.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,18 +22,19 @@
 
 namespace tv {
 
-class Connection;
 class Recordset;
 
 // The SELECT the settings window lists the categories with (every field and the rowid);
 // positions below refer to its order.
 extern const char* const kCategoryListSql;
 
-// A category as the list showed it: the key of a rename or delete.
+// A category as the list showed it: the key of a rename or delete. The name as read: a row
+// another tool left without a name (Null) can be renamed and deleted like any other.
 struct ShownCategory
 {
     std::int64_t rowid = 0;
-    std::string name;
+    Value name;
+    ShownRow row; // the whole row as read (Recordset::RowAsRead)
 };
 // The current row of a set opened with kCategoryListSql. Throws DbError without a current row.
 ShownCategory shownCategory(const Recordset& list);

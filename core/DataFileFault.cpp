@@ -39,6 +39,16 @@ std::string dataFaultText(DataFault fault, const std::string& file, int language
 
 std::string dataFaultText(const DbError& error, int language)
 {
+    if (error.fault() == DataFault::Changed && error.changedHere()) {
+        const std::string& file = error.file();
+        if (language == 0)
+            return (file.empty() ? std::string("Die Datendatei") : "Die Datei " + file) +
+                   " wurde seit dem Lesen in einem anderen Fenster geändert. Das Fenster zeigt "
+                   "jetzt, was gespeichert ist.";
+        return (file.empty() ? std::string("The data file") : "The file " + file) +
+               " was changed in another window since it was read. The window now shows what "
+               "is stored.";
+    }
     return dataFaultText(error.fault(), error.file(), language);
 }
 

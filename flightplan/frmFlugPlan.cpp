@@ -485,9 +485,11 @@ void frmFlugPlan::BuildFlightPlan()
             return;
         const std::int64_t routeId = cmbRoute->currentData().toLongLong();
         std::optional<std::string> routeName;
+        std::optional<ShownRow> routeRow;
         for (routeList_.MoveFirst(); !routeList_.Eof(); routeList_.MoveNext()) {
             if (routeList_.Field("RouteID").toInt() == routeId) {
                 routeName = routeList_.Field("Name").toString();
+                routeRow = routeList_.RowAsRead();
                 break;
             }
         }
@@ -518,8 +520,7 @@ void frmFlugPlan::BuildFlightPlan()
         try {
             // The route as the box shows it: a file replaced or changed since the list was read
             // may hold another route under its key.
-            MainConnection->RequireRow(
-                {"Route", {{"RouteID", Value(routeId)}, {"Name", *routeName}}});
+            MainConnection->RequireRow(*routeRow);
             input.points = routePlanPoints(*MainConnection, routeId);
         } catch (const DbError& e) {
             // What the window shows belongs together: the route box goes back to the route of

@@ -277,9 +277,9 @@ PlanRoutes::Write PlanRoutes::deleteRoute()
     const std::optional<int64_t> route = routeId();
     if (!db_ || !route)
         return readUnread();
-    const ShownRow shown = shownRow(routes_, "Route");
+    const ShownRow shown = routes_.RowAsRead();
     const std::vector<ShownRow> shownPoints =
-        pointsRoute_ == route ? shownRows(points_, "GpsPoints") : std::vector<ShownRow>{};
+        pointsRoute_ == route ? rowsAsRead(points_) : std::vector<ShownRow>{};
     if (!readAgainIfStale())
         return Write::Failed;
     return write(route, std::nullopt, [&] {
@@ -293,7 +293,9 @@ PlanRoutes::Write PlanRoutes::addPoint(const NewRoutePoint& newPoint)
     if (!db_ || !route)
         return readUnread();
     const std::optional<int64_t> after = pointRowId();
-    const ShownRow shown = shownRow(routes_, "Route");
+    std::vector<ShownRow> shown{routes_.RowAsRead()};
+    if (after && pointsRoute_ == route)
+        shown.push_back(points_.RowAsRead());
     if (!readAgainIfStale())
         return Write::Failed;
     return write(route, after, [&] {
@@ -307,7 +309,7 @@ PlanRoutes::Write PlanRoutes::deletePoint()
     const std::optional<int64_t> point = pointRowId();
     if (!db_ || !route || !point)
         return readUnread();
-    const ShownRow shown = shownRow(points_, "GpsPoints");
+    const ShownRow shown = points_.RowAsRead();
     if (!readAgainIfStale())
         return Write::Failed;
     const std::optional<int64_t> next = rowAfterRemoval(keysOf(points_, "id"), *point);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include <algorithm>
@@ -207,6 +208,7 @@ void Connection::Open(const std::string& path)
     state_->path = path;
     state_->device = opened.device;
     state_->inode = opened.inode;
+    state_->watchOwnChanges();
 }
 
 void Connection::Close()
@@ -284,16 +286,8 @@ sqlite3* detail::ConnectionState::current()
     }
     const bool replaced = static_cast<std::uint64_t>(st.st_dev) != device ||
                           static_cast<std::uint64_t>(st.st_ino) != inode;
-    // The file changed since the last statement (by us or by another program): the pages
-    // cached from it are read again, so that a file copied over in place is seen as it is.
-    const std::int64_t modifiedNs =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    if (static_cast<std::int64_t>(st.st_size) != seenSize || modifiedNs != seenModifiedNs) {
-        if (seenSize >= 0)
-            sqlite3_db_release_memory(db);
-        seenSize = static_cast<std::int64_t>(st.st_size);
-        seenModifiedNs = modifiedNs;
-    }
+    if (!replaced)
+        lookAtFile(st);
     const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!replaced && !(readOnly && ::access(path.c_str(), W_OK) == 0))
         return db;
@@ -310,8 +304,136 @@ sqlite3* detail::ConnectionState::current()
     device = opened.device;
     inode = opened.inode;
     ++generation;
+    if (replaced) {
+        outsideChange = ++clock;
+        seenSize = -1;
+        lookAtFile(st);
+    }
+    watchOwnChanges();
     applyWait(waitMs);
     return db;
+}
+
+namespace {
+
+std::int64_t wallClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A stamp of whole seconds (FAT and exFAT keep two, ext2/3 with small inodes and many network
+// shares one) that was less than the coarsest step old when it was seen: a write in the same
+// step leaves it as it is.
+bool stampUnsure(std::int64_t modifiedNs, std::int64_t seenAtNs)
+{
+    constexpr std::int64_t kSecond = 1000000000;
+    constexpr std::int64_t kCoarsestStep = 2 * kSecond;
+    return modifiedNs % kSecond == 0 && seenAtNs - modifiedNs < kCoarsestStep + kSecond / 2;
+}
+
+void rowWritten(void* arg, int /*operation*/, const char* /*database*/, const char* table,
+                sqlite3_int64 /*rowid*/)
+{
+    auto* state = static_cast<detail::ConnectionState*>(arg);
+    state->noteOwnChange(table != nullptr ? table : "");
+    ++state->rowsWritten;
+}
+
+bool changesSchema(std::string_view sql)
+{
+    const size_t start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    std::string word;
+    for (size_t i = start; i < sql.size() && word.size() < 6 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return word == "CREATE" || word == "DROP" || word == "ALTER";
+}
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+} // namespace
+
+void detail::ConnectionState::watchOwnChanges()
+{
+    sqlite3_update_hook(db, &rowWritten, this);
+}
+
+void detail::ConnectionState::lookAtFile(const struct stat& st)
+{
+    const std::int64_t modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const bool changed = static_cast<std::int64_t>(st.st_size) != seenSize ||
+                         modifiedNs != seenModifiedNs;
+    // Cached pages count only while the file is provably the one they came from.
+    if (seenSize >= 0 && (changed || seenStampUnsure))
+        sqlite3_db_release_memory(db);
+    if (seenSize >= 0 && changed)
+        outsideChange = ++clock;
+    seenSize = static_cast<std::int64_t>(st.st_size);
+    seenModifiedNs = modifiedNs;
+    seenStampUnsure = stampUnsure(modifiedNs, wallClockNs());
+}
+
+void detail::ConnectionState::noteOwnCommit()
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    if (static_cast<std::uint64_t>(st.st_dev) != device ||
+        static_cast<std::uint64_t>(st.st_ino) != inode)
+        return; // another file took the path: the next statement sees it
+    seenSize = static_cast<std::int64_t>(st.st_size);
+    seenModifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    seenStampUnsure = stampUnsure(seenModifiedNs, wallClockNs());
+}
+
+void detail::ConnectionState::noteWriteDone()
+{
+    if (db != nullptr && sqlite3_get_autocommit(db) != 0)
+        noteOwnCommit();
+}
+
+void detail::ConnectionState::noteOwnChange(std::string_view table)
+{
+    const std::uint64_t tick = ++clock;
+    if (table.empty()) {
+        ownChangeAnyTable = tick;
+        return;
+    }
+    const std::string key = lowerAscii(table);
+    for (auto& [name, at] : ownChanges) {
+        if (name == key) {
+            at = tick;
+            return;
+        }
+    }
+    ownChanges.emplace_back(key, tick);
+}
+
+bool detail::ConnectionState::changedHereSince(std::string_view table, std::uint64_t readAt) const
+{
+    if (ownChangeAnyTable > readAt)
+        return true;
+    const std::string key = lowerAscii(table);
+    for (const auto& [name, at] : ownChanges) {
+        if ((key.empty() || name == key) && at > readAt)
+            return true;
+    }
+    return false;
 }
 
 bool Connection::IsReadOnly() const
@@ -322,6 +444,17 @@ bool Connection::IsReadOnly() const
 std::uint64_t Connection::FileGeneration() const
 {
     return state_ ? state_->generation : 0;
+}
+
+std::uint64_t Connection::ReadClock() const
+{
+    return state_ ? state_->readClock() : 0;
+}
+
+bool Connection::ChangedSince(std::uint64_t readAt, std::string_view table) const
+{
+    return !state_ || state_->changedOutsideSince(readAt) ||
+           state_->changedHereSince(table, readAt);
 }
 
 void Connection::SetBusyWaitMs(int ms)
@@ -370,11 +503,18 @@ int Connection::Execute(const std::string& sql, const std::vector<Value>& params
     detail::Statement stmt(db, sql);
     stmt.bind(params);
     const auto before = sqlite3_total_changes64(db);
+    const auto hooked = state_->rowsWritten;
     while (stmt.step()) {
     }
+    const bool wrote = sqlite3_total_changes64(db) != before;
+    // A table emptied at once, or a change of the schema, passes no row through the hook.
+    if ((wrote && state_->rowsWritten == hooked) || changesSchema(sql))
+        state_->noteOwnChange({});
+    if (wrote || state_->rowsWritten != hooked)
+        state_->noteWriteDone();
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE; other statements
     // changed nothing.
-    return sqlite3_total_changes64(db) == before ? 0 : sqlite3_changes(db);
+    return wrote ? sqlite3_changes(db) : 0;
 }
 
 int QueryRow::columnCount() const
@@ -428,6 +568,27 @@ std::string QueryRow::text(int column) const
     }
 }
 
+ShownRow QueryRow::rowAsRead() const
+{
+    sqlite3_stmt* s = statement_.get();
+    ShownRow row;
+    row.readAt = readAt_;
+    for (int i = 0; i < statement_.columnCount(); ++i) {
+        const char* table = sqlite3_column_table_name(s, i);
+        const char* origin = sqlite3_column_origin_name(s, i);
+        if (table == nullptr || origin == nullptr)
+            continue;
+        if (row.table.empty())
+            row.table = table;
+        else if (row.table != table)
+            throw DbError("a row read from more than one table has no key to write by");
+        row.columns.emplace_back(origin, statement_.column(i));
+    }
+    if (row.table.empty())
+        throw DbError("a row read from no table has no key to write by");
+    return row;
+}
+
 void Connection::ForEachRow(const std::string& sql, const std::vector<Value>& params,
                             const std::function<void(const QueryRow& row)>& row)
 {
@@ -437,7 +598,7 @@ void Connection::ForEachRow(const std::string& sql, const std::vector<Value>& pa
     if (stmt.columnCount() == 0 || !sqlite3_stmt_readonly(stmt.get()))
         throw DbError("not a query (" + sql + ")");
     stmt.bind(params);
-    const QueryRow current(stmt);
+    const QueryRow current(stmt, state_->readClock());
     while (stmt.step())
         row(current);
 }
@@ -457,9 +618,16 @@ void Connection::RequireRow(const ShownRow& row)
         throw DbError("a shown row needs at least its key");
     detail::Statement find(state_->current(), sql + " LIMIT 1");
     find.bind(params);
-    if (!find.step())
-        throw DbError("the row shown is no longer in " + row.table + " of " + state_->path,
-                      SQLITE_ABORT, DataFault::Changed, state_->path);
+    if (find.step())
+        return;
+    DbError changed("the row shown is no longer in " + row.table + " of " + state_->path,
+                    SQLITE_ABORT, DataFault::Changed, state_->path);
+    throw state_->changedOnlyHere(row.table, row.readAt) ? changed.markChangedHere() : changed;
+}
+
+bool detail::ConnectionState::changedOnlyHere(std::string_view table, std::uint64_t readAt) const
+{
+    return readAt != 0 && !changedOutsideSince(readAt) && changedHereSince(table, readAt);
 }
 
 std::int64_t Connection::LastInsertId() const
@@ -511,6 +679,7 @@ void Connection::Transaction::commit()
     detail::Statement(state_->db, "RELEASE tv_transaction").step();
     --state_->transactions;
     done_ = true;
+    state_->noteWriteDone();
 }
 
 void detail::ConnectionState::requireSameFile() const

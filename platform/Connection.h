@@ -3,6 +3,7 @@
 #include "platform/Value.h"
 
 #include <cstdint>
+#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct stat;
 
 namespace tv {
 
@@ -32,6 +34,39 @@ struct ConnectionState
     // in place may carry the change counter that SQLite trusts its page cache by.
     std::int64_t seenSize = -1;
     std::int64_t seenModifiedNs = 0;
+    // The stamp proved nothing when it was seen: a whole second (a file system that keeps
+    // seconds or two) no more than two seconds before it was looked at. A file copied over in
+    // place within the same step keeps the stamp, so until the stamp is older the cached pages
+    // are read again at every statement.
+    bool seenStampUnsure = false;
+
+    // What changed since a list was read, in ticks of one clock: a list remembers the clock
+    // when it was read (readClock) and asks what happened after. Another program's change, or
+    // another file in place, sets `outsideChange`; a row that this connection wrote sets its
+    // table's tick in `ownChanges`, and a change whose table is unknown `ownChangeAnyTable`.
+    std::uint64_t clock = 0;
+    std::uint64_t outsideChange = 0;
+    std::uint64_t ownChangeAnyTable = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> ownChanges; // table folded to lower case
+    std::uint64_t rowsWritten = 0; // rows written through the update hook, for Execute
+
+    std::uint64_t readClock() const { return clock; }
+    bool changedOutsideSince(std::uint64_t readAt) const { return outsideChange > readAt; }
+    // This program changed `table` (unquoted) after `readAt`.
+    bool changedHereSince(std::string_view table, std::uint64_t readAt) const;
+    void noteOwnChange(std::string_view table);
+    // Remembers the file as this connection's own commit left it: its next statement finds the
+    // same size and stamp, and keeps the cached pages.
+    void noteOwnCommit();
+    // Looks at the file before a statement: a change of size or stamp since it was last seen is
+    // another program's (the own commits were noted), and the cached pages are read again.
+    void lookAtFile(const struct stat& st);
+    // noteOwnCommit when a write left no transaction open.
+    void noteWriteDone();
+    // The table was changed since `readAt` by this program and by nothing else.
+    bool changedOnlyHere(std::string_view table, std::uint64_t readAt) const;
+    // Hooks `db` so that every row it writes is noted (noteOwnChange).
+    void watchOwnChanges();
 
     // Throws DbError (Missing) unless the file at `path` is the one `db` has open.
     void requireSameFile() const;
@@ -50,6 +85,22 @@ namespace detail {
 class Statement;
 }
 
+// A row as the pilot was shown it: the table (unquoted), then each column with the value that
+// was read, the key first. A write by the key goes ahead only while the file still holds a row
+// with exactly these values (Connection::RequireRow), as a client-side cursor compares what it
+// read before it writes.
+//
+// Made only from what was read (Recordset::RowAsRead, QueryRow::rowAsRead), never by hand, so
+// that Null stays Null and every value keeps the kind it was read with.
+struct ShownRow
+{
+    std::string table;
+    std::vector<std::pair<std::string, Value>> columns;
+    // The connection's clock when the row was read (Connection::ReadClock): a row that differs
+    // only because this program changed it since is told apart from another program's change.
+    std::uint64_t readAt = 0;
+};
+
 // The row a query stands on (Connection::ForEachRow), read in place: each column as its Value
 // would give it, without making the Value. Valid only while the row is handed on.
 class QueryRow
@@ -62,22 +113,21 @@ public:
     std::optional<double> number(int column) const;
     // As Value::toString.
     std::string text(int column) const;
+    // The row as read, for a write by its key: every column that comes from the table the
+    // query reads (the key among them), under its column name. Throws DbError when the query's
+    // columns come from no table or from more than one.
+    ShownRow rowAsRead() const;
 
 private:
     friend class Connection;
-    explicit QueryRow(const detail::Statement& statement) : statement_(statement) {}
+    QueryRow(const detail::Statement& statement, std::uint64_t readAt)
+        : statement_(statement), readAt_(readAt)
+    {
+    }
     const detail::Statement& statement_;
+    std::uint64_t readAt_;
 };
 
-// A row as the pilot was shown it: the table (unquoted), then each column with the value that
-// was read, the key first. A write by the key goes ahead only while the file still holds a row
-// with exactly these values (Connection::RequireRow), as a client-side cursor compares what it
-// read before it writes.
-struct ShownRow
-{
-    std::string table;
-    std::vector<std::pair<std::string, Value>> columns;
-};
 
 // A connection to one of our data files (SQLite), standing in for an ADO connection with a
 // client-side cursor. Opening never creates a file.
@@ -106,6 +156,11 @@ public:
     // Counts the openings of the file, the first included: a list read under another count
     // was read from a file that is no longer there (a backup was put back), and is read again.
     std::uint64_t FileGeneration() const;
+    // The clock a list remembers when it is read (see ChangedSince).
+    std::uint64_t ReadClock() const;
+    // `table` (unquoted) may hold other rows than a list read at `readAt` shows: this program
+    // wrote it since, another program changed the file, or another file was put in its place.
+    bool ChangedSince(std::uint64_t readAt, std::string_view table) const;
 
     // How long a statement waits for another program's lock before it fails as Locked: 2 s
     // unless a test sets less (for every connection, from its next statement on).
@@ -137,7 +192,8 @@ public:
     void ForEachRow(const std::string& sql, const std::vector<Value>& params,
                     const std::function<void(const QueryRow& row)>& row);
     // Throws DbError (DataFault::Changed, naming the file) unless the file holds a row with
-    // every value of `row` (texts byte for byte, numbers by value, Null as Null). Writers by a
+    // every value of `row` (texts byte for byte, numbers by value, Null as Null). When only this
+    // program changed the table since the row was read, the error says so (changedHere()). Writers by a
     // key call it inside the transaction of their write, so nothing lands on a row that took
     // the shown one's key in a file replaced or changed since it was read.
     void RequireRow(const ShownRow& row);

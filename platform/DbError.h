@@ -43,9 +43,18 @@ public:
     DataFault fault() const { return fault_; }
     // The data file that failed, as it was opened; empty when none is known.
     const std::string& file() const { return file_; }
+    // A Changed fault whose row only this program changed since it was read (another of its
+    // windows), not another program.
+    bool changedHere() const { return changedHere_; }
+    DbError& markChangedHere()
+    {
+        changedHere_ = true;
+        return *this;
+    }
 
 private:
     int sqliteCode_ = 0;
+    bool changedHere_ = false;
     DataFault fault_ = DataFault::None;
     std::string file_;
 };

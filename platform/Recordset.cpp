@@ -21,7 +21,9 @@ struct Recordset::Fetched
     std::vector<FieldInfo> fields;
     detail::RowStore store;
     std::string table;
+    std::string baseTable; // unquoted
     int rowidField = -1;
+    std::uint64_t readAt = 0;
 };
 
 namespace {
@@ -91,6 +93,8 @@ void Recordset::swap(Recordset& other) noexcept
     swap(sql_, other.sql_);
     swap(params_, other.params_);
     swap(table_, other.table_);
+    swap(baseTable_, other.baseTable_);
+    swap(readAt_, other.readAt_);
     swap(rowidField_, other.rowidField_);
     swap(appended_, other.appended_);
     swap(fields_, other.fields_);
@@ -120,6 +124,7 @@ Recordset::Fetched Recordset::fetch(const std::string& sql, const std::vector<Va
     stmt.bind(params);
 
     Fetched f;
+    f.readAt = connection_->readClock();
     const int n = stmt.columnCount();
     std::string baseDb;
     std::string baseTable;
@@ -169,6 +174,7 @@ Recordset::Fetched Recordset::fetch(const std::string& sql, const std::vector<Va
     if (oneTable && !baseTable.empty()) {
         f.table = (baseDb == "main" ? std::string() : detail::quoteIdentifier(baseDb) + ".") +
                   detail::quoteIdentifier(baseTable);
+        f.baseTable = baseTable;
         // A single INTEGER PRIMARY KEY is the rowid itself: the autonumber of the table.
         detail::Statement pk(db, "SELECT name, type FROM pragma_table_info(?1, ?2) WHERE pk > 0");
         pk.bind({Value(baseTable), Value(baseDb)});
@@ -221,6 +227,8 @@ void Recordset::adopt(Fetched&& fetched)
     fields_ = std::move(fetched.fields);
     store_ = std::move(fetched.store);
     table_ = std::move(fetched.table);
+    baseTable_ = std::move(fetched.baseTable);
+    readAt_ = fetched.readAt;
     rowidField_ = fetched.rowidField;
     foldedNames_.clear();
     for (const FieldInfo& fi : fields_)

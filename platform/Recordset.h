@@ -17,6 +17,7 @@ struct sqlite3;
 namespace tv {
 
 class Connection;
+struct ShownRow;
 namespace detail {
 struct ConnectionState;
 }
@@ -156,6 +157,16 @@ public:
     void Delete();
     EditState EditMode() const { return edit_; }
 
+    // The current row as it was read (a pending change left out), for a write by its key
+    // elsewhere (Connection::RequireRow): the set's table and every field read from it. Throws
+    // DbError without a current row or for a set that cannot be written back.
+    ShownRow RowAsRead() const;
+    // The table may hold other rows than the set shows: this program wrote it since the set was
+    // read (through another set or statement; the set's own changes are in it), another program
+    // changed the file, or another file took its place. A window reads such a set again before
+    // the pilot acts on its rows. False for an unconnected set.
+    bool ChangedSinceRead() const;
+
 private:
     struct SortKey
     {
@@ -182,6 +193,10 @@ private:
     void insertRow();
     void updateRow();
     void deleteRow(std::size_t row);
+    // Whether the set knew every change of its table before its own write (so that it still
+    // does after it), and keeps it so after the write.
+    bool knowsItsTable() const;
+    void wroteItsTable(bool knew);
     std::string keyCondition(std::size_t row, std::vector<Value>& params);
     DbError rowChanged() const;
     sqlite3* database() const;
@@ -190,7 +205,9 @@ private:
     std::shared_ptr<detail::ConnectionState> connection_; // null for an unconnected set
     std::string sql_;
     std::vector<Value> params_;
-    std::string table_;     // base table for writes; "" = read-only
+    std::string table_;     // base table for writes, quoted; "" = read-only
+    std::string baseTable_; // the same, unquoted
+    std::uint64_t readAt_ = 0; // the connection's clock when the rows were read
     int rowidField_ = -1;   // field holding the table's INTEGER PRIMARY KEY, if any
     bool appended_ = false; // fields come from AppendField
 

@@ -54,9 +54,48 @@ std::string Recordset::keyCondition(std::size_t row, std::vector<Value>& params)
 DbError Recordset::rowChanged() const
 {
     const std::string& file = connection_->path;
-    return DbError("the row read is no longer in " + table_ + " of " + file +
-                       " as it was read (changed or replaced by another program)",
-                   SQLITE_ABORT, DataFault::Changed, file);
+    DbError changed("the row read is no longer in " + table_ + " of " + file + " as it was read",
+                    SQLITE_ABORT, DataFault::Changed, file);
+    if (connection_->changedOnlyHere(baseTable_, readAt_))
+        changed.markChangedHere();
+    return changed;
+}
+
+bool Recordset::knowsItsTable() const
+{
+    return !connection_->changedOutsideSince(readAt_) &&
+           !connection_->changedHereSince(baseTable_, readAt_);
+}
+
+void Recordset::wroteItsTable(bool knew)
+{
+    if (knew)
+        readAt_ = connection_->readClock();
+    connection_->noteWriteDone();
+}
+
+ShownRow Recordset::RowAsRead() const
+{
+    requireCurrent();
+    if (table_.empty())
+        throw DbError("this recordset cannot be changed");
+    if (edit_ == EditState::Add)
+        throw DbError("the row being added was not read");
+    const std::size_t row = currentRow();
+    ShownRow shown{baseTable_, {}, readAt_};
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        if (!fields_[f].baseColumn.empty())
+            shown.columns.emplace_back(fields_[f].baseColumn, cell(row, static_cast<int>(f)));
+    }
+    return shown;
+}
+
+bool Recordset::ChangedSinceRead() const
+{
+    if (state_ != kStateOpen || !connection_)
+        return false;
+    return connection_->changedOutsideSince(readAt_) ||
+           connection_->changedHereSince(baseTable_, readAt_);
 }
 
 void Recordset::insertRow()
@@ -80,9 +119,11 @@ void Recordset::insertRow()
     const std::string sql =
         params.empty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
                        : "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + marks + ")";
+    const bool knew = knowsItsTable();
     detail::Statement insert(db, sql);
     insert.bind(params);
     insert.step();
+    wroteItsTable(knew);
     const std::int64_t rowid = connection_->lastInsertId();
 
     // Read the stored row back: the autonumber and the defaults become visible in the set.
@@ -129,11 +170,13 @@ void Recordset::updateRow()
     if (sets.empty())
         return;
     const std::string where = keyCondition(row, params);
+    const bool knew = knowsItsTable();
     detail::Statement update(db, "UPDATE " + table_ + " SET " + sets + " WHERE " + where);
     update.bind(params);
     update.step();
     if (sqlite3_changes(db) == 0)
         throw rowChanged();
+    wroteItsTable(knew);
     // The set holds what the file holds now (the column's type may have turned a value), so
     // that the next write by this row compares with it.
     try {
@@ -162,11 +205,13 @@ void Recordset::deleteRow(std::size_t row)
     sqlite3* db = database();
     std::vector<Value> params;
     const std::string where = keyCondition(row, params);
+    const bool knew = knowsItsTable();
     detail::Statement del(db, "DELETE FROM " + table_ + " WHERE " + where);
     del.bind(params);
     del.step();
     if (sqlite3_changes(db) == 0)
         throw rowChanged();
+    wroteItsTable(knew);
 }
 
 } // namespace tv

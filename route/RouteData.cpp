@@ -27,15 +27,7 @@ std::optional<int64_t> currentKey(const Recordset& set, const char* field)
     return v.toInt();
 }
 
-ShownRow shownRow(const Recordset& set, const std::string& table)
-{
-    ShownRow row{table, {}};
-    for (int i = 0; i < set.FieldCount(); ++i)
-        row.columns.emplace_back(set.FieldAt(i).name, set.Field(i));
-    return row;
-}
-
-std::vector<ShownRow> shownRows(Recordset& set, const std::string& table)
+std::vector<ShownRow> rowsAsRead(Recordset& set)
 {
     std::vector<ShownRow> rows;
     if (set.State() != Recordset::kStateOpen || set.RecordCount() == 0)
@@ -43,7 +35,7 @@ std::vector<ShownRow> shownRows(Recordset& set, const std::string& table)
     const bool hadRow = set.HasCurrentRow();
     const auto keep = hadRow ? set.Bookmark() : 0;
     for (set.MoveFirst(); !set.Eof(); set.MoveNext())
-        rows.push_back(shownRow(set, table));
+        rows.push_back(set.RowAsRead());
     if (hadRow)
         set.SetBookmark(keep);
     else

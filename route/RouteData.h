@@ -62,11 +62,8 @@ std::vector<RouteEntry> routeEntries(Recordset& routes);
 bool selectRoute(Recordset& routes, int64_t routeId);
 // The whole number in `field` of the set's current row; empty without a current row or value.
 std::optional<int64_t> currentKey(const Recordset& set, const char* field);
-// The current row of a set read from `table` as the pilot is shown it, every field with its
-// value, for a write by the key (Connection::RequireRow). Throws DbError without a current row.
-ShownRow shownRow(const Recordset& set, const std::string& table);
-// Every row of the set in its order; the current row stays.
-std::vector<ShownRow> shownRows(Recordset& set, const std::string& table);
+// Every row of the set in its order as read (Recordset::RowAsRead); the current row stays.
+std::vector<ShownRow> rowsAsRead(Recordset& set);
 // The RouteID of the current route row; empty at BOF/EOF or on a closed set.
 std::optional<int64_t> currentRouteId(const Recordset& routes);
 // The GpsPoints.id of the target row; empty when no row is current.

@@ -52,10 +52,11 @@ void renumberRoute(Connection& db, int64_t routeId)
 }
 
 int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t> afterRowId,
-                         const NewRoutePoint& point, const ShownRow& route)
+                         const NewRoutePoint& point, const std::vector<ShownRow>& shown)
 {
     Connection::Transaction tx(db);
-    db.RequireRow(route);
+    for (const ShownRow& row : shown)
+        db.RequireRow(row);
     // Numbered 1..n first, so that "just after the current point" is a number between it and
     // the next one whatever the old numbers were.
     const std::vector<int64_t> before = orderedRowIds(db, routeId);

@@ -36,10 +36,11 @@ struct NewRoutePoint
 
 // Adds `point` to route `routeId` right after the point whose GpsPoints.id is `afterRowId` (the
 // current row of the route grid); at the end of the route when `afterRowId` is empty or no
-// point of this route has that id. `route` is the route's row as the pilot was shown it.
-// Returns the new row's GpsPoints.id. Throws DbError.
+// point of this route has that id. `shown` holds the rows the insert relies on as the pilot was
+// shown them: the route's row, and the point it goes after: in a file put in place since, that
+// id may be another point at another place. Returns the new row's GpsPoints.id. Throws DbError.
 int64_t insertPointAfter(Connection& db, int64_t routeId, std::optional<int64_t> afterRowId,
-                         const NewRoutePoint& point, const ShownRow& route);
+                         const NewRoutePoint& point, const std::vector<ShownRow>& shown);
 
 // Deletes the point with GpsPoints.id `rowId` from route `routeId` and numbers the rest 1..n.
 // `shown` is the point's row as the pilot was shown it. False (nothing changed) when the route

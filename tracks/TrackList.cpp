@@ -35,7 +35,7 @@ std::vector<TrackEntry> trackEntries(Recordset& list)
     for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
         const Value name = list.Field("Name");
         entries.push_back(
-            {list.Field("Index").toInt(), QString::fromStdString(name.toString()), name});
+            {list.Field("Index").toInt(), QString::fromStdString(name.toString()), list.RowAsRead()});
     }
     list.MoveFirst();
     return entries;
@@ -60,7 +60,7 @@ void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked)
         params.emplace_back(track.index);
     Connection::Transaction transaction(connection);
     for (const TrackEntry& track : ticked)
-        connection.RequireRow({"List", {{"Index", track.index}, {"Name", track.storedName}}});
+        connection.RequireRow(track.row);
     connection.Execute(R"(DELETE FROM "track" WHERE "Index" IN )" + in, params);
     connection.Execute(R"(DELETE FROM "List" WHERE "Index" IN )" + in, params);
     transaction.commit();

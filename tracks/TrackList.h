@@ -8,6 +8,7 @@
 // written quoted. Track numbers enter SQL only as bound values.
 
 #include "core/NumberFormat.h"
+#include "platform/Connection.h"
 #include "platform/Value.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ struct TrackEntry
 {
     std::int64_t index = 0;
     QString name;     // "" for an empty name
-    Value storedName; // "Name" as read (Null stays Null): what a delete checks
+    ShownRow row;     // the List row as read: what a delete checks
 };
 
 // An SQL text and the values bound to its "?" in order.

@@ -169,17 +169,13 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
     {
         const char* verb;
         const char* refusedEvent; // the category row refuses it, after the waypoints changed
-        std::function<void(tv::Connection&)> change;
+        std::function<void(CategoryDb&)> change;
     };
     const Case cases[] = {
         {"renaming", "UPDATE OF Kategorie",
-         [](tv::Connection& db) {
-             tv::renameCategory(db, tv::ShownCategory{2, "B"}, "Y");
-         }},
+         [](CategoryDb& f) { tv::renameCategory(f.db, f.shown(2), "Y"); }},
         {"deleting", "DELETE",
-         [](tv::Connection& db) {
-             tv::deleteCategory(db, tv::ShownCategory{2, "B"});
-         }},
+         [](CategoryDb& f) { tv::deleteCategory(f.db, f.shown(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
@@ -188,7 +184,7 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
         f.waypoint("EDDM", "B");
         f.db.Execute(std::string("CREATE TRIGGER refuse BEFORE ") + c.refusedEvent +
                      " ON Kategorie BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        EXPECT_THROW(c.change(f.db), tv::DbError);
+        EXPECT_THROW(c.change(f), tv::DbError);
         EXPECT_EQ(f.categoryOf("EDDM"), "B");
         EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "B"}}));
     }

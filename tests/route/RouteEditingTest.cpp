@@ -59,7 +59,7 @@ TEST_F(RouteEditing, PointInsertedAfterTheCurrentOneLandsBetweenItAndTheNext)
     const int64_t r = data.addRoute("Stuttgart - Augsburg", 1);
     const int64_t a = data.addPoint(r, 1, "EDDS", 48.41, 9.13);
     data.addPoint(r, 2, "EDMA", 48.25, 10.53);
-    tv::insertPointAfter(*data.db, r, a, waypoint("ULM"), data.shownRoute(r));
+    tv::insertPointAfter(*data.db, r, a, waypoint("ULM"), {data.shownRoute(r)});
     EXPECT_EQ(stored(r), (Rows{{1, "EDDS"}, {2, "ULM"}, {3, "EDMA"}}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(RouteEditing, InsertingAfterANumberingGapKeepsTheOrderAndClosesTheGap)
         for (size_t i = 0; i < c.numbers.size(); ++i)
             ids.push_back(data.addPoint(r, c.numbers[i], names[i], 48.0, 9.0));
         tv::insertPointAfter(*data.db, r, ids[static_cast<size_t>(c.after)], waypoint("NEW"),
-                             data.shownRoute(r));
+                             {data.shownRoute(r)});
         Rows expected{{1, "A"}, {2, "B"}, {3, "C"}};
         expected.insert(expected.begin() + c.after + 1, {0, "NEW"});
         for (size_t i = 0; i < expected.size(); ++i)
@@ -99,9 +99,9 @@ TEST_F(RouteEditing, WithoutACurrentPointTheNewPointGoesToTheEnd)
 {
     const int64_t r = data.addRoute("R", 1);
     data.addPoint(r, 1, "A", 48.0, 9.0);
-    tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("B"), data.shownRoute(r));
+    tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("B"), {data.shownRoute(r)});
     const int64_t empty = data.addRoute("empty", 2);
-    tv::insertPointAfter(*data.db, empty, std::nullopt, waypoint("FIRST"), data.shownRoute(empty));
+    tv::insertPointAfter(*data.db, empty, std::nullopt, waypoint("FIRST"), {data.shownRoute(empty)});
     EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}}));
     EXPECT_EQ(stored(empty), (Rows{{1, "FIRST"}}));
 }
@@ -110,7 +110,7 @@ TEST_F(RouteEditing, InsertedPointIsACopyOfItsWaypoint)
 {
     const int64_t r = data.addRoute("R", 1);
     const int64_t id =
-        tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("O'Hare Süd"), data.shownRoute(r));
+        tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("O'Hare Süd"), {data.shownRoute(r)});
     tv::Recordset rs;
     rs.Open("SELECT * FROM GpsPoints WHERE id = ?", *data.db, {id});
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -164,7 +164,7 @@ TEST_F(RouteEditing, InsertRefusedWhileRenumberingLeavesTheRouteAsItWas)
     data.addPoint(r, 2, "B", 48.0, 9.0);
     // The new point (stored at a half number) cannot be given its whole number.
     refuseRenumbering("OLD.Nummer <> CAST(OLD.Nummer AS INTEGER)");
-    EXPECT_THROW(tv::insertPointAfter(*data.db, r, a, waypoint("NEW"), data.shownRoute(r)),
+    EXPECT_THROW(tv::insertPointAfter(*data.db, r, a, waypoint("NEW"), {data.shownRoute(r)}),
                  tv::DbError);
     EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}}));
 }

@@ -49,7 +49,7 @@ public:
     {
         tv::Recordset rs;
         rs.Open("SELECT * FROM " + table + " WHERE " + key + " = ? ORDER BY 1", *db, {id});
-        return tv::shownRows(rs, table);
+        return tv::rowsAsRead(rs);
     }
     tv::ShownRow shownPoint(int64_t id) { return shown("GpsPoints", "id", id).at(0); }
     tv::ShownRow shownRoute(int64_t id) { return shown("Route", "RouteID", id).at(0); }
