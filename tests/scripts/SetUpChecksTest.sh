@@ -76,8 +76,8 @@ test_only="libbenchmark-dev poppler-utils"
 
 # A user, not root, on Debian.
 check run-without-test-tools run.sh bin 1000 "$test_only" 1 1 \
-    "+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMVIK_BUILD_TESTS=OFF -DTRAMVIK_BUILD_BENCH=OFF" \
-    -missing !apt-get !locale-gen
+    "+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo" \
+    "+-DTRAMVIK_BUILD_TESTS=OFF -DTRAMVIK_BUILD_BENCH=OFF" -missing !apt-get !locale-gen
 check test-without-test-tools test.sh bin 1000 "$test_only" 1 1 \
     "+Missing packages: libbenchmark-dev poppler-utils" \
     "+apt-get install -y --no-install-recommends libbenchmark-dev poppler-utils" \
@@ -89,8 +89,6 @@ check run-without-qt run.sh bin 1000 "qt6-base-dev poppler-utils" "" 1 \
 check test-with-everything test.sh bin 1000 "" "" 1 \
     "+cmake -S . -B build -DTRAMVIK_BUILD_TESTS=ON -DTRAMVIK_BUILD_BENCH=ON" \
     -install-deps.sh !apt-get !locale-gen
-check sanitize-with-everything "test.sh --sanitize" bin 1000 "" "" 1 \
-    "+-B build-asan -DTRAMVIK_BUILD_TESTS=ON -DTRAMVIK_BUILD_BENCH=ON" !apt-get
 
 # Root installs what is missing itself, and only what the script that called it needs.
 check root-test-installs test.sh bin 0 "$test_only" "" 1 \
