@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what the program needs (scripts/install-deps.sh: root only when something is missing),
-# builds, prepares the demo program folder build/program (keeping the data of an earlier run),
-# connects a simulated GPS on COM1 that flies the demo route, and starts the program from that
-# folder as the user who runs this.
+# builds the program and its demo tools (no tests and no benchmarks: scripts/test.sh builds and
+# checks those), prepares the demo program folder build/program (keeping the data of an earlier
+# run), connects a simulated GPS on COM1 that flies the demo route, and starts the program from
+# that folder as the user who runs this.
 #
 #   bash scripts/run.sh                  the demo flight at 100 kt
 #   DEMO_SPEED=250 bash scripts/run.sh   faster
@@ -15,7 +16,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTRAMVIK_BUILD_TESTS=OFF -DTRAMVIK_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)"
 
 program="$root/build/program"

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Checks what the tests need (scripts/install-deps.sh: root only when something is missing),
-# builds and runs every test.
+# Checks what the tests need (scripts/install-deps.sh --tests: root only when something is
+# missing), builds the program, every test and the benchmarks, and runs every test.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  address + undefined-behaviour sanitizer build in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
-build=build
-opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Tests and benchmarks on, also in a build/ that scripts/run.sh configured without them.
+opts=(-DTRAMVIK_BUILD_TESTS=ON -DTRAMVIK_BUILD_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-asan
-    opts=(-DCMAKE_BUILD_TYPE=Debug -DTRAMVIK_SANITIZE=ON)
+    opts+=(-DCMAKE_BUILD_TYPE=Debug -DTRAMVIK_SANITIZE=ON)
+else
+    build=build
+    opts+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 [ "${CI:-}" = "true" ] && opts+=(-DTRAMVIK_WERROR=ON)
 
