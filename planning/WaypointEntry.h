@@ -33,6 +33,8 @@ struct WaypointBoxes
     QString lon; // magnitude, DD.MM
     QString ns = QStringLiteral("N");
     QString ew = QStringLiteral("E");
+
+    bool operator==(const WaypointBoxes&) const = default;
 };
 
 // A waypoint as the boxes describe it, signed DD.MM.

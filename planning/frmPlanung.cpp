@@ -508,7 +508,7 @@ void frmPlanung::Form_Activate()
 bool frmPlanung::waypointsUnread() const
 {
     return waypointsUnread_ || waypointsRS.State() != Recordset::kStateOpen ||
-           (MainConnection && MainConnection->FileGeneration() != waypointsFile_);
+           waypointsRS.ChangedSinceRead();
 }
 
 void frmPlanung::markAllUnread()
@@ -541,12 +541,10 @@ bool frmPlanung::readUnread(bool tell)
     }
     if (!failed && waypointsUnread()) {
         read = true;
-        // All waypoints when the category box is read again after it (it then shows them all),
-        // or could not be read; else the category it shows.
-        const QString category = !categoriesUnread_ && cmbKat->currentIndex() > 0
-                                     ? cmbKat->currentText()
-                                     : kAllWaypoints;
-        if (const std::optional<DbError> fault = openWaypoints(category))
+        // The category the list shows (all waypoints before the first read).
+        const QString category =
+            waypointsCategory_.isEmpty() ? kAllWaypoints : waypointsCategory_;
+        if (const std::optional<DbError> fault = openWaypoints(category, true))
             fail(*fault, waypointsNotReadMessage);
     }
     if (!failed && chart_.unread()) {
@@ -577,7 +575,9 @@ void frmPlanung::showLists()
     showRouteGrids();
     waypointsModel_->bind(&waypointsRS);
     syncWaypointGrid();
-    ShowWaypoint();
+    // What the pilot typed stays in the boxes.
+    if (boxes() == shownBoxes_)
+        ShowWaypoint();
     if (chart_.name() != loadedChart_)
         InitializeData();
     else

@@ -173,7 +173,7 @@ private:
     void buildControls();
     void wireControls();
     void LoadSettings();
-    std::optional<DbError> openWaypoints(const QString& category);
+    std::optional<DbError> openWaypoints(const QString& category, bool keepPlace);
     // Reads every list, box and map part that could not be read (or was not read since the
     // window came back): the first failure ends the reading and is told when `tell`. The
     // lists show what was read. False when a read failed.
@@ -192,8 +192,9 @@ private:
     bool waypointsUnread_ = true;
     bool categoriesUnread_ = true;
     QString loadedChart_; // the chart InitializeData last loaded into the map
-    // The opening of data.tvd the waypoint list was read from (Connection::FileGeneration).
-    std::uint64_t waypointsFile_ = 0;
+    // Before a write by the waypoint list: what this program changed in its rows since they
+    // were read (another window) is read again first, the pilot's waypoint kept.
+    void takeInOwnWaypointChanges();
     bool readClosedWaypointList(PlanMessage (*failed)(const DbError&, int16_t));
     void showReadWaypointList();
     // The grids show their set's current row as selected and current.
@@ -226,8 +227,12 @@ private:
     bool measuring_ = false;
     bool syncing_ = false;
     std::optional<DDMMPoint> cursor_; // the cursor position of the last mouse move, DD.MM
-    // The waypoint (PointID) whose values ShowWaypoint last put into the entry boxes.
+    // The waypoint (PointID) whose values ShowWaypoint last put into the entry boxes, and
+    // those values: boxes that differ hold what the pilot typed, which a reread keeps.
     std::optional<int64_t> boxesPointId_;
+    WaypointBoxes shownBoxes_;
+    // The category the waypoint list was read with ("Alle Wegpunkte": all): a reread keeps it.
+    QString waypointsCategory_;
 };
 
 // The menu item of the airspace display dialog: the dialog edits the plan window's choice, and

@@ -71,6 +71,7 @@ void frmPlanung::ShowWaypoint()
         if (lon.isNull())
             b.lon.clear();
         setBoxes(b);
+        shownBoxes_ = b;
         boxesPointId_ = currentKey(waypointsRS, "PointID");
         lblCount->setText(QStringLiteral("%1 / %2")
                               .arg(waypointsRS.AbsolutePosition())
@@ -160,6 +161,9 @@ void frmPlanung::cmdChange_Click()
         MsgBox(check.message->text, check.message->title);
         return;
     }
+    takeInOwnWaypointChanges();
+    if (!waypointsRS.HasCurrentRow() || currentKey(waypointsRS, "PointID") != boxesPointId_)
+        return; // the waypoint is gone: the list shows it, nothing is selected
     std::optional<DbError> refused;
     try {
         waypointsRS.SetField("Name", Value(check.entry->name.toStdString()));
@@ -176,14 +180,26 @@ void frmPlanung::cmdChange_Click()
             markAllUnread();
     }
     if (refused) {
+        // The boxes keep what the pilot typed; the lists are read again after the action.
         const PlanMessage m = waypointNotStoredMessage(*refused, Language);
         MsgBox(m.text, m.title);
+        return;
     }
     // The list and the boxes show what is stored.
     waypointsModel_->bind(&waypointsRS);
     highlightCurrentWaypoint();
     ShowWaypoint();
     CenterOnWaypoint();
+}
+
+void frmPlanung::takeInOwnWaypointChanges()
+{
+    if (waypointsRS.ChangeSinceRead() != Recordset::Change::Here)
+        return;
+    // The category box is read again too when a category was renamed or deleted meanwhile.
+    categoriesUnread_ = true;
+    waypointsUnread_ = true;
+    readUnread(true);
 }
 
 void frmPlanung::cmdDelete_Click()
@@ -194,6 +210,7 @@ void frmPlanung::cmdDelete_Click()
             showReadWaypointList();
         return;
     }
+    takeInOwnWaypointChanges();
     if (!waypointsRS.HasCurrentRow())
         return;
     const long position = waypointsRS.AbsolutePosition();
@@ -275,9 +292,11 @@ void frmPlanung::gridWaypoints_RowColChange()
     cmdPrev->setEnabled(true);
 }
 
-// The waypoint list of `category`. When the file cannot be read the list keeps the rows it
-// shows, and the fault is given back for the caller's message.
-std::optional<DbError> frmPlanung::openWaypoints(const QString& category)
+// The waypoint list of `category`, with its first row current, or with `keepPlace` the pilot's
+// waypoint while it is still there as he was shown it (its key and its name), else none. When
+// the file cannot be read the list keeps the rows it shows, and the fault is given back for
+// the caller's message.
+std::optional<DbError> frmPlanung::openWaypoints(const QString& category, bool keepPlace)
 {
     if (!MainConnection)
         return std::nullopt;
@@ -292,9 +311,17 @@ std::optional<DbError> frmPlanung::openWaypoints(const QString& category)
         noteFault(e);
         return e;
     }
+    // The pilot's waypoint stays current while it is still there as he was shown it (its key
+    // and its name); otherwise none is: no other row is chosen for him.
+    const bool wasOpen = waypointsRS.State() == Recordset::kStateOpen;
+    std::vector<std::pair<std::string, Value>> place;
+    if (keepPlace && wasOpen && waypointsRS.HasCurrentRow())
+        place = {{"PointID", waypointsRS.Field("PointID")}, {"Name", waypointsRS.Field("Name")}};
     waypointsRS = std::move(fresh);
-    waypointsFile_ = MainConnection->FileGeneration();
+    waypointsCategory_ = category;
     waypointsUnread_ = false;
+    if (keepPlace && wasOpen && !waypointsRS.SeekAsShown(place))
+        boxesPointId_.reset();
     return std::nullopt;
 }
 
@@ -306,7 +333,7 @@ bool frmPlanung::readClosedWaypointList(PlanMessage (*failed)(const DbError&, in
         return true;
     // The category box is empty when the categories could not be read either: all waypoints.
     const QString category = cmbKat->currentIndex() > 0 ? cmbKat->currentText() : kAllWaypoints;
-    if (const std::optional<DbError> fault = openWaypoints(category)) {
+    if (const std::optional<DbError> fault = openWaypoints(category, false)) {
         const PlanMessage m = failed(*fault, Language);
         MsgBox(m.text, m.title);
         return false;
@@ -330,7 +357,7 @@ void frmPlanung::showReadWaypointList()
 void frmPlanung::cmbKat_Click()
 {
     const QString category = cmbKat->currentText();
-    if (const std::optional<DbError> fault = openWaypoints(category)) {
+    if (const std::optional<DbError> fault = openWaypoints(category, false)) {
         // The box goes back to the category that the list still shows.
         const QSignalBlocker block(cmbKat);
         cmbKat->setCurrentIndex(std::max(0, cmbKat->findText(tKat->text())));

@@ -564,6 +564,27 @@ void Recordset::Find(const Criterion& criterion)
     moveTo(static_cast<long>(view_.size()));
 }
 
+bool Recordset::SeekAsShown(const std::vector<std::pair<std::string, Value>>& shown)
+{
+    requireOpen();
+    storePending();
+    std::vector<int> index;
+    for (const auto& [field, value] : shown)
+        index.push_back(requireField(field));
+    for (long i = 0; i < static_cast<long>(view_.size()); ++i) {
+        const std::size_t row = view_[static_cast<std::size_t>(i)];
+        bool same = !shown.empty();
+        for (std::size_t f = 0; same && f < shown.size(); ++f)
+            same = cell(row, index[f]) == shown[f].second;
+        if (same) {
+            moveTo(i);
+            return true;
+        }
+    }
+    moveTo(-1);
+    return false;
+}
+
 void Recordset::Filter(const std::string& field, CompareOp op, const Value& value)
 {
     Filter(std::vector<Criterion>{Criterion{field, op, value}});

@@ -128,6 +128,11 @@ public:
     // first row that meets the comparison; none found leaves the set at EOF.
     void Find(const std::string& field, CompareOp op, const Value& value);
     void Find(const Criterion& criterion);
+    // After a reread: makes current the first visible row whose fields hold exactly the values
+    // the pilot was shown (Value equality: Null as Null, texts byte for byte), e.g. its key and
+    // its name. Without such a row none is current (BOF) and the result is false: no other row
+    // is chosen for the pilot.
+    bool SeekAsShown(const std::vector<std::pair<std::string, Value>>& shown);
     // Shows only the rows that meet every comparison; the first of them becomes current.
     void Filter(const std::string& field, CompareOp op, const Value& value);
     void Filter(const std::vector<Criterion>& criteria);
@@ -165,7 +170,11 @@ public:
     // read (through another set or statement; the set's own changes are in it), another program
     // changed the file, or another file took its place. A window reads such a set again before
     // the pilot acts on its rows. False for an unconnected set.
-    bool ChangedSinceRead() const;
+    bool ChangedSinceRead() const { return ChangeSinceRead() != Change::None; }
+    // Who changed it: only this program (its rows can be read again and acted on), or another
+    // program, perhaps too (a write by a row read before is refused, DataFault::Changed).
+    enum class Change { None, Here, Outside };
+    Change ChangeSinceRead() const;
 
 private:
     struct SortKey

@@ -90,12 +90,13 @@ ShownRow Recordset::RowAsRead() const
     return shown;
 }
 
-bool Recordset::ChangedSinceRead() const
+Recordset::Change Recordset::ChangeSinceRead() const
 {
     if (state_ != kStateOpen || !connection_)
-        return false;
-    return connection_->changedOutsideSince(readAt_) ||
-           connection_->changedHereSince(baseTable_, readAt_);
+        return Change::None;
+    if (connection_->changedOutsideSince(readAt_))
+        return Change::Outside;
+    return connection_->changedHereSince(baseTable_, readAt_) ? Change::Here : Change::None;
 }
 
 void Recordset::insertRow()
