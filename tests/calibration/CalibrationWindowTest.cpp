@@ -10,6 +10,8 @@
 #include "schema/TestDb.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
+#include "support/LockWaits.h"
+#include "support/Mouse.h"
 #include "support/ReplacedFile.h"
 #include "support/WindowTestBase.h"
 
@@ -26,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,26 @@ protected:
     {
         QComboBox* selector = window().cmbLatLong[edge];
         selector->setCurrentIndex(selector->findText(letter));
+    }
+
+    // The pilot's click on the name or on the tick of list entry `item` (the window is shown).
+    void clickName(int item)
+    {
+        const QRect row = window().listKarten->visualItemRect(window().listKarten->item(item));
+        tvtest::clickAt(window().listKarten->viewport(),
+                        QPointF(row.right() - 5, row.center().y()));
+    }
+    void clickTick(int item)
+    {
+        QListWidget* list = window().listKarten;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(list->item(item));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect tick =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        tvtest::clickAt(list->viewport(), tick.center());
     }
 
     QString shownHemispheres()
@@ -343,6 +367,37 @@ TEST_F(ChartWindow, AListShownWithoutTicksIsReadByTheNextTickOrWhenComingBack)
         EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"})) << tick;
         EXPECT_EQ(messages.size(), 1u) << tick;
     }
+}
+
+// A click into the list while another program holds the file: one wait and one message, whether
+// the pilot clicked the shown chart's tick (it goes back) or its name; once the file is free the
+// same click does its work.
+TEST_F(ChartWindow, AClickInTheListUnderAHeldFileWaitsAndTellsOnce)
+{
+    chart("demo.bmp", 1200, 900, "BMP");
+    mapsRow("'demo.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 0");
+    window().show();
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"Die Änderung konnte nicht gespeichert werden.", [this] { clickTick(0); }},
+        {"Die Daten der Karte konnten nicht gelesen werden.", [this] { clickName(0); }},
+    };
+    for (const auto& [told, click] : clicks) {
+        messages.clear();
+        const Qt::CheckState before = window().listKarten->item(0)->checkState();
+        {
+            tvtest::HeldDataFile held(dir / "data.tvd");
+            tvtest::LockWaits waits;
+            click();
+            EXPECT_EQ(waits.count(), 1) << told;
+            ASSERT_EQ(messages.size(), 1u) << told;
+            EXPECT_TRUE(messages[0].text.startsWith(told)) << messages[0].text.toStdString();
+            EXPECT_EQ(window().listKarten->item(0)->checkState(), before) << told;
+        }
+        click();
+        EXPECT_EQ(messages.size(), 1u) << told;
+    }
+    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(activeShown(), (QStringList{"demo.bmp"}));
 }
 
 // Another pilot's data.tvd holds a.bmp and b.bmp under each other's row numbers.
