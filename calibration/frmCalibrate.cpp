@@ -10,6 +10,7 @@
 #include "core/UnsavedFile.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
+#include "core/forms/ReadOnInput.h"
 #include "core/forms/RecordsetGridModel.h"
 #include "core/windows/WindowLook.h"
 #include "map/ChartImage.h"
@@ -206,6 +207,14 @@ void frmCalibrate::buildControls()
     for (QLineEdit* box : tKarten)
         box->installEventFilter(this);
     listKarten->viewport()->installEventFilter(this);
+    // A list left without ticks by a held file is read by the pilot's next click or key
+    // anywhere in the window; while the file is still held that click only tells so.
+    readUnreadOnInput(
+        this, windowAndControls(this), [this] { return MainConnection && !list_.isRead(); },
+        [this] {
+            fillList(false);
+            return list_.isRead();
+        });
     // Only the pilot's choice reaches the hemispheres: the window writes the selectors quietly.
     for (size_t i = 0; i < 4; ++i)
         connect(cmbLatLong[i], &QComboBox::currentIndexChanged, this,

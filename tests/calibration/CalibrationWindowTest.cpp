@@ -400,6 +400,44 @@ TEST_F(ChartWindow, AClickInTheListUnderAHeldFileWaitsAndTellsOnce)
     EXPECT_EQ(activeShown(), (QStringList{"demo.bmp"}));
 }
 
+// Opened while the file was held, the window shows the charts without ticks. While it is held a
+// click into it waits once, tells once and does nothing else; once it is free, the next click
+// anywhere in the window reads it, also one on the blank list, the preview or the folder field.
+TEST_F(ChartWindow, AClickAnywhereInTheWindowReadsTheListALockLeftWithoutTicks)
+{
+    chart("a.bmp", 1200, 900, "BMP");
+    chart("b.bmp", 600, 400, "BMP");
+    mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
+    mapsRow("'b.bmp', 46.4, 47.1, 8.5, 9.3, 600, 400, 1");
+    const std::pair<const char*, std::function<QWidget*()>> places[] = {
+        {"blank list", [this] { return window().listKarten->viewport(); }},
+        {"preview", [this] { return static_cast<QWidget*>(window().picMap); }},
+        {"folder field", [this] { return static_cast<QWidget*>(window().tPath); }},
+    };
+    for (const auto& [where, place] : places) {
+        closeAllWindows();
+        messages.clear();
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        window().show();
+        ASSERT_EQ(messages.size(), 1u) << "the list shows the charts without ticks";
+        {
+            tvtest::LockWaits waits;
+            clickName(1);
+            EXPECT_EQ(waits.count(), 1) << where;
+            EXPECT_EQ(messages.size(), 2u) << where;
+            EXPECT_EQ(window().listKarten->currentRow(), 0) << where;
+        }
+        held.release();
+        QWidget* target = place();
+        tvtest::clickAt(target, QPointF(5, target->height() - 5));
+        EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Checked) << where;
+        EXPECT_EQ(window().listKarten->item(1)->checkState(), Qt::Checked) << where;
+        EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"})) << where;
+        EXPECT_EQ(window().tKarten[1]->text(), "48,1") << where;
+        EXPECT_EQ(messages.size(), 2u) << where;
+    }
+}
+
 // Another pilot's data.tvd holds a.bmp and b.bmp under each other's row numbers.
 TEST_F(ChartWindow, ATickOrSaveInADataFileReplacedSinceItWasReadChangesNoRowOfTheNewFile)
 {
