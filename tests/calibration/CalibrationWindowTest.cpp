@@ -156,14 +156,8 @@ protected:
         selector->setCurrentIndex(selector->findText(letter));
     }
 
-    // The pilot's click on the name or on the tick of list entry `item` (the window is shown).
-    void clickName(int item)
-    {
-        const QRect row = window().listKarten->visualItemRect(window().listKarten->item(item));
-        tvtest::clickAt(window().listKarten->viewport(),
-                        QPointF(row.right() - 5, row.center().y()));
-    }
-    void clickTick(int item)
+    // The pilot's click on the tick of list entry `item`, or on its name (the window is shown).
+    void clickEntry(int item, bool onTick)
     {
         QListWidget* list = window().listKarten;
         QStyleOptionViewItem option;
@@ -171,9 +165,12 @@ protected:
         option.rect = list->visualItemRect(list->item(item));
         option.features =
             QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect tick =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        tvtest::clickAt(list->viewport(), tick.center());
+        const QPointF tick =
+            list->style()
+                ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+                .center();
+        tvtest::clickAt(list->viewport(),
+                        onTick ? tick : QPointF(option.rect.right() - 5, tick.y()));
     }
 
     QString shownHemispheres()
@@ -377,24 +374,22 @@ TEST_F(ChartWindow, AClickInTheListUnderAHeldFileWaitsAndTellsOnce)
     chart("demo.bmp", 1200, 900, "BMP");
     mapsRow("'demo.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 0");
     window().show();
-    const std::pair<const char*, std::function<void()>> clicks[] = {
-        {"Die Änderung konnte nicht gespeichert werden.", [this] { clickTick(0); }},
-        {"Die Daten der Karte konnten nicht gelesen werden.", [this] { clickName(0); }},
-    };
-    for (const auto& [told, click] : clicks) {
+    for (const bool onTick : {true, false}) {
+        const QString told = onTick ? "Die Änderung konnte nicht gespeichert werden."
+                                    : "Die Daten der Karte konnten nicht gelesen werden.";
         messages.clear();
         const Qt::CheckState before = window().listKarten->item(0)->checkState();
         {
             tvtest::HeldDataFile held(dir / "data.tvd");
             tvtest::LockWaits waits;
-            click();
-            EXPECT_EQ(waits.count(), 1) << told;
-            ASSERT_EQ(messages.size(), 1u) << told;
+            clickEntry(0, onTick);
+            EXPECT_EQ(waits.count(), 1) << onTick;
+            ASSERT_EQ(messages.size(), 1u) << onTick;
             EXPECT_TRUE(messages[0].text.startsWith(told)) << messages[0].text.toStdString();
-            EXPECT_EQ(window().listKarten->item(0)->checkState(), before) << told;
+            EXPECT_EQ(window().listKarten->item(0)->checkState(), before) << onTick;
         }
-        click();
-        EXPECT_EQ(messages.size(), 1u) << told;
+        clickEntry(0, onTick);
+        EXPECT_EQ(messages.size(), 1u) << onTick;
     }
     EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(activeShown(), (QStringList{"demo.bmp"}));
@@ -422,7 +417,7 @@ TEST_F(ChartWindow, AClickAnywhereInTheWindowReadsTheListALockLeftWithoutTicks)
         ASSERT_EQ(messages.size(), 1u) << "the list shows the charts without ticks";
         {
             tvtest::LockWaits waits;
-            clickName(1);
+            clickEntry(1, false);
             EXPECT_EQ(waits.count(), 1) << where;
             EXPECT_EQ(messages.size(), 2u) << where;
             EXPECT_EQ(window().listKarten->currentRow(), 0) << where;
