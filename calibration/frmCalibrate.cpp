@@ -10,6 +10,7 @@
 #include "core/UnsavedFile.h"
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
+#include "core/forms/ReadOnInput.h"
 #include "core/forms/RecordsetGridModel.h"
 #include "core/windows/WindowLook.h"
 #include "map/ChartImage.h"
@@ -179,19 +180,21 @@ void frmCalibrate::buildControls()
     top->addWidget(Frame1, 5);
     top->addWidget(Frame3, 1);
 
-    // A press on another chart makes it current (shown at once); the click that follows, or a
-    // click on the current chart, is listKarten_Click.
+    // A press on another chart makes it current (shown at once); a click on the current chart's
+    // name is listKarten_Click. A click on a tick is the tick alone: the tick shows its chart
+    // and tells when the file failed, and the click reads nothing more (no second wait).
     connect(listKarten, &QListWidget::currentRowChanged, this, [this](int) {
-        shownByRowChange_ = true;
+        clickActedOn_ = true;
         guarded([&] { ShowMapData(); });
     });
     connect(listKarten, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (shownByRowChange_)
-            shownByRowChange_ = false;
+        if (clickActedOn_)
+            clickActedOn_ = false;
         else
             guarded([&] { listKarten_Click(); });
     });
     connect(listKarten, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        clickActedOn_ = true;
         guarded([&] { listKarten_ItemCheck(listKarten->row(item)); });
     });
     connect(cmdFillList, &QPushButton::clicked, this, [this] { guarded([&] { FillMapList(); }); });
@@ -203,6 +206,15 @@ void frmCalibrate::buildControls()
             [this](bool) { guarded([&] { chkVorschau_Click(); }); });
     for (QLineEdit* box : tKarten)
         box->installEventFilter(this);
+    listKarten->viewport()->installEventFilter(this);
+    // A list left without ticks by a held file is read by the pilot's next click or key
+    // anywhere in the window; while the file is still held that click only tells so.
+    readUnreadOnInput(
+        this, windowAndControls(this), [this] { return MainConnection && !list_.isRead(); },
+        [this] {
+            fillList(false);
+            return list_.isRead();
+        });
     // Only the pilot's choice reaches the hemispheres: the window writes the selectors quietly.
     for (size_t i = 0; i < 4; ++i)
         connect(cmbLatLong[i], &QComboBox::currentIndexChanged, this,
@@ -211,8 +223,10 @@ void frmCalibrate::buildControls()
 
 bool frmCalibrate::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click into an edge box marks it as edited (light yellow) until the next save.
     if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == listKarten->viewport())
+            clickActedOn_ = false; // a new click in the list begins
+        // A click into an edge box marks it as edited (light yellow) until the next save.
         for (QLineEdit* box : tKarten)
             if (watched == box)
                 paintFieldBackground(box, vbColor(kNotSaved));
@@ -381,7 +395,7 @@ std::optional<DbError> frmCalibrate::listReadFirst()
 
 void frmCalibrate::listKarten_Click()
 {
-    shownByRowChange_ = false;
+    clickActedOn_ = false;
     ShowMapData();
 }
 

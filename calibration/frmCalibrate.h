@@ -124,7 +124,9 @@ private:
     // The hemispheres of the chart shown; the selectors cmbLatLong are written from them.
     ChartHemispheres hemispheres_;
     QString lastChartName_;
-    bool shownByRowChange_ = false;
+    // The click under way in the list has acted (a press that changed the row showed the chart,
+    // or its release ticked): the click that Qt reports after it acts no more.
+    bool clickActedOn_ = false;
 };
 
 } // namespace tv

@@ -6,6 +6,7 @@
 #include "core/Variablen.h"
 #include "core/forms/KeyUp.h"
 #include "core/forms/MsgBox.h"
+#include "core/forms/ReadOnInput.h"
 #include "core/forms/RecordsetGridModel.h"
 #include "map/ChartImage.h"
 #include "map/ChartRow.h"
@@ -330,15 +331,24 @@ void frmPlanung::wireControls()
         act([this] { cmbKat_Click(); });
         tKat->show();
     });
-    for (QObject* o :
-         {static_cast<QObject*>(tNS), static_cast<QObject*>(tEW), static_cast<QObject*>(tKat),
-          static_cast<QObject*>(tquickfind), static_cast<QObject*>(tWaypoint[1]),
-          static_cast<QObject*>(tWaypoint[2]), static_cast<QObject*>(tWaypoint[3]),
-          static_cast<QObject*>(gridWaypoints), static_cast<QObject*>(cmbKat),
-          static_cast<QObject*>(cmbMaps), static_cast<QObject*>(gridWaypoints->viewport()),
-          static_cast<QObject*>(gridRoute->viewport()),
-          static_cast<QObject*>(gridPoints->viewport()), static_cast<QObject*>(picMap)})
-        o->installEventFilter(this);
+    std::vector<QWidget*> watched{tNS,          tEW,          tKat,         tquickfind,
+                                  tWaypoint[1], tWaypoint[2], tWaypoint[3], gridWaypoints,
+                                  cmbKat,       cmbMaps,      picMap};
+    for (QTableView* grid : {gridWaypoints, gridRoute, gridPoints})
+        watched.push_back(grid->viewport());
+    for (QWidget* w : watched)
+        w->installEventFilter(this);
+    // A list, box or map that could not be read is read by the pilot's next click or key in
+    // the window (a box when the pilot opens it).
+    readUnreadOnInput(
+        this, watched,
+        [this] {
+            return routes_.stale() || waypointsUnread() || chart_.unread() || categoriesUnread_;
+        },
+        [this] {
+            readUnread(true);
+            return true;
+        });
 
     // The pilot picks a row (a click in any column, or the keys): the logic takes that row as
     // current, then the row change handler shows it.
@@ -438,11 +448,6 @@ bool frmPlanung::filterEvent(QObject* watched, QEvent* event)
         }
     } else if (type == QEvent::FocusOut && watched == cmbKat) {
         tKat->show();
-    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) &&
-               (routes_.stale() || waypointsUnread() || chart_.unread() || categoriesUnread_)) {
-        // A list, box or map that could not be read is read by the pilot's next click or key
-        // in the window (a box when the pilot opens it).
-        readUnread(true);
     }
     return false;
 }

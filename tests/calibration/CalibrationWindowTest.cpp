@@ -10,6 +10,8 @@
 #include "schema/TestDb.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
+#include "support/LockWaits.h"
+#include "support/Mouse.h"
 #include "support/ReplacedFile.h"
 #include "support/WindowTestBase.h"
 
@@ -26,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,23 @@ protected:
     {
         QComboBox* selector = window().cmbLatLong[edge];
         selector->setCurrentIndex(selector->findText(letter));
+    }
+
+    // The pilot's click on the tick of list entry `item`, or on its name (the window is shown).
+    void clickEntry(int item, bool onTick)
+    {
+        QListWidget* list = window().listKarten;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(list->item(item));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QPointF tick =
+            list->style()
+                ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list)
+                .center();
+        tvtest::clickAt(list->viewport(),
+                        onTick ? tick : QPointF(option.rect.right() - 5, tick.y()));
     }
 
     QString shownHemispheres()
@@ -342,6 +363,73 @@ TEST_F(ChartWindow, AListShownWithoutTicksIsReadByTheNextTickOrWhenComingBack)
         EXPECT_EQ(window().listKarten->item(1)->checkState(), Qt::Checked) << tick;
         EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"})) << tick;
         EXPECT_EQ(messages.size(), 1u) << tick;
+    }
+}
+
+// A click into the list while another program holds the file: one wait and one message, whether
+// the pilot clicked the shown chart's tick (it goes back) or its name; once the file is free the
+// same click does its work.
+TEST_F(ChartWindow, AClickInTheListUnderAHeldFileWaitsAndTellsOnce)
+{
+    chart("demo.bmp", 1200, 900, "BMP");
+    mapsRow("'demo.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 0");
+    window().show();
+    for (const bool onTick : {true, false}) {
+        const QString told = onTick ? "Die Änderung konnte nicht gespeichert werden."
+                                    : "Die Daten der Karte konnten nicht gelesen werden.";
+        messages.clear();
+        const Qt::CheckState before = window().listKarten->item(0)->checkState();
+        {
+            tvtest::HeldDataFile held(dir / "data.tvd");
+            tvtest::LockWaits waits;
+            clickEntry(0, onTick);
+            EXPECT_EQ(waits.count(), 1) << onTick;
+            ASSERT_EQ(messages.size(), 1u) << onTick;
+            EXPECT_TRUE(messages[0].text.startsWith(told)) << messages[0].text.toStdString();
+            EXPECT_EQ(window().listKarten->item(0)->checkState(), before) << onTick;
+        }
+        clickEntry(0, onTick);
+        EXPECT_EQ(messages.size(), 1u) << onTick;
+    }
+    EXPECT_EQ(field("Active", "demo.bmp"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(activeShown(), (QStringList{"demo.bmp"}));
+}
+
+// Opened while the file was held, the window shows the charts without ticks. While it is held a
+// click into it waits once, tells once and does nothing else; once it is free, the next click
+// anywhere in the window reads it, also one on the blank list, the preview or the folder field.
+TEST_F(ChartWindow, AClickAnywhereInTheWindowReadsTheListALockLeftWithoutTicks)
+{
+    chart("a.bmp", 1200, 900, "BMP");
+    chart("b.bmp", 600, 400, "BMP");
+    mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
+    mapsRow("'b.bmp', 46.4, 47.1, 8.5, 9.3, 600, 400, 1");
+    const std::pair<const char*, std::function<QWidget*()>> places[] = {
+        {"blank list", [this] { return window().listKarten->viewport(); }},
+        {"preview", [this] { return static_cast<QWidget*>(window().picMap); }},
+        {"folder field", [this] { return static_cast<QWidget*>(window().tPath); }},
+    };
+    for (const auto& [where, place] : places) {
+        closeAllWindows();
+        messages.clear();
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        window().show();
+        ASSERT_EQ(messages.size(), 1u) << "the list shows the charts without ticks";
+        {
+            tvtest::LockWaits waits;
+            clickEntry(1, false);
+            EXPECT_EQ(waits.count(), 1) << where;
+            EXPECT_EQ(messages.size(), 2u) << where;
+            EXPECT_EQ(window().listKarten->currentRow(), 0) << where;
+        }
+        held.release();
+        QWidget* target = place();
+        tvtest::clickAt(target, QPointF(5, target->height() - 5));
+        EXPECT_EQ(window().listKarten->item(0)->checkState(), Qt::Checked) << where;
+        EXPECT_EQ(window().listKarten->item(1)->checkState(), Qt::Checked) << where;
+        EXPECT_EQ(activeShown(), (QStringList{"a.bmp", "b.bmp"})) << where;
+        EXPECT_EQ(window().tKarten[1]->text(), "48,1") << where;
+        EXPECT_EQ(messages.size(), 2u) << where;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "map/DrawSurface.h"
 #include "map/PictureBox.h"
 #include "planning/frmPlanung.h"
+#include "support/Mouse.h"
 #include "support/WindowTestBase.h"
 
 #include <QApplication>
@@ -45,17 +46,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
-
-// The pilot's click at `at` in `widget`.
-inline void clickAt(QWidget* widget, QPointF at)
-{
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-}
 
 // The pilot's click on a grid cell (the grid is shown).
 inline void clickCell(QTableView* grid, int row, int column)
