@@ -10,8 +10,8 @@ class Connection;
 
 // Copies the track file open on `from` to `backup` (track.bak beside it) with SQLite's online
 // backup API, which gives a consistent copy also while another connection, the flight window's
-// recorder, has the file open. The copy is the file as `from` reads it: inside a transaction of
-// `from`, what that transaction has read so far (nothing of it may have been written yet).
+// recorder, has the file open. The copy is the file as `from` reads it: called inside a
+// transaction of `from` (which must not have written yet), the file as that transaction sees it.
 // The copy is written to a temporary file beside `backup`, synced to disk and then renamed over
 // `backup`: a failed backup leaves the previous `backup` as it was and no temporary file. A
 // replaced backup keeps its mode, a new one gets 0666 less the umask.
