@@ -275,6 +275,14 @@ RouteExportResult exportRoute(Connection& db, const RouteChoice& route,
     return result;
 }
 
+MessageText routeListUnreadMessage(const DbError& error, int language)
+{
+    const std::string why = "\n\n" + dataFaultText(error, language);
+    if (language == 0)
+        return {"Datenfehler", "Die Strecken konnten nicht gelesen werden." + why};
+    return {"Data error", "The routes could not be read." + why};
+}
+
 MessageText routeExportMessage(const RouteExportResult& result, std::string_view routeName,
                                int language)
 {

@@ -113,6 +113,10 @@ struct RouteExportResult
 RouteExportResult exportRoute(Connection& db, const RouteChoice& route,
                               const std::filesystem::path& programFolder);
 
+// The route list could not be read (data.tvd held by another program, ...): "Die Strecken
+// konnten nicht gelesen werden." / "The routes could not be read." with the file and the reason.
+MessageText routeListUnreadMessage(const DbError& error, int language);
+
 // The message box after an export. `language` 0 is German, any other value English.
 MessageText routeExportMessage(const RouteExportResult& result, std::string_view routeName,
                                int language);

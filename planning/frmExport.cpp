@@ -5,6 +5,7 @@
 #include "core/forms/MsgBox.h"
 #include "core/windows/WindowLook.h"
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
@@ -79,14 +80,33 @@ frmExport::frmExport()
     SetLanguage();
 }
 
+void frmExport::Open(std::optional<std::int64_t> routeId, QWidget* parent)
+{
+    frmExport& exporter = forms().get<frmExport>();
+    if (exporter.unread_) {
+        const MessageText m = routeListUnreadMessage(*exporter.unread_, Language);
+        forms().unload(&exporter);
+        MsgBox(text(m.text), text(m.title), MsgButtons::Ok, parent);
+        return;
+    }
+    exporter.selectRoute(routeId);
+    forms().showModal(exporter);
+}
+
 void frmExport::Form_Load()
 {
     routes_.clear();
+    unread_.reset();
     cmbRoute->clear();
     lblSave->clear();
     if (!MainConnection)
         return;
-    guarded([this] { routes_ = listRoutes(*MainConnection); }); // failing, it offers no route
+    try {
+        routes_ = listRoutes(*MainConnection);
+    } catch (const DbError& e) {
+        unread_ = e; // told by Open, which then shows no window
+        return;
+    }
     if (routes_.empty())
         return;
     for (const RouteChoice& r : routes_)

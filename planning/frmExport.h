@@ -22,6 +22,11 @@ public:
     frmExport();
     QString formName() const override { return QStringLiteral("frmExport"); }
 
+    // Opens the window modally with the plan window's route `routeId` preselected. When the
+    // route list cannot be read, the pilot is told which file failed and why, and no window
+    // opens; the next opening reads again.
+    static void Open(std::optional<std::int64_t> routeId, QWidget* parent = nullptr);
+
     // Fills the route box; the first route is selected.
     void Form_Load() override;
     // Selects the route with the key `routeId` (RouteID) in the box, or the first route when
@@ -48,6 +53,8 @@ private:
 
     // The box's entries with their keys, in the same order.
     std::vector<RouteChoice> routes_;
+    // Why the route list could not be read at load; the box is then empty.
+    std::optional<DbError> unread_;
 };
 
 } // namespace tv

@@ -20,9 +20,7 @@ namespace tv {
 
 void frmPlanung::ExportRoute()
 {
-    frmExport& exporter = forms().get<frmExport>();
-    exporter.selectRoute(routes_.routeId());
-    forms().showModal(exporter);
+    frmExport::Open(routes_.routeId(), this);
 }
 
 void frmPlanung::ImportRoute()

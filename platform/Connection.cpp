@@ -160,18 +160,26 @@ OpenedFile openFile(const std::string& path, int waitMs)
     }
     try {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, waitMs);
-        // Lists open every row at once, often through an index in another order than the
-        // table's: a page cache that holds a whole data file (32 MiB, taken only as used)
-        // reads each page once instead of again and again.
-        sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+        // The probe below is the one statement that waits for another program's lock, with
+        // the program's own wait (the windows hear of it; once per action).
+        detail::ConnectionState opening;
+        opening.db = db;
+        const char* name = sqlite3_db_filename(db, "main");
+        opening.applyWait(name != nullptr && detail::fileHeldInAction(name) ? 0 : waitMs);
         if (!registerNoCaseCollation(db) || !registerLike(db))
             detail::throwSqlError(db, "cannot set up " + path);
         // SQLite opens any file lazily; reading the schema tells a database from other files.
         // A database without tables (an empty file) is none of ours either.
-        detail::Statement probe(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-        if (!probe.step() || probe.column(0).toInt() == 0)
-            throw DbError("no tables in " + path, SQLITE_NOTADB, DataFault::Damaged, path);
+        {
+            detail::Statement probe(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+            if (!probe.step() || probe.column(0).toInt() == 0)
+                throw DbError("no tables in " + path, SQLITE_NOTADB, DataFault::Damaged, path);
+        }
+        // Lists open every row at once, often through an index in another order than the
+        // table's: a page cache that holds a whole data file (32 MiB, taken only as used)
+        // reads each page once instead of again and again. After the probe: the schema is read.
+        sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+        sqlite3_busy_handler(db, nullptr, nullptr); // the connection applies its own wait
     } catch (const DbError& e) {
         sqlite3_close_v2(db);
         throw DbError(std::string("not a data file: ") + e.what(), e.sqliteCode(), e.fault(), path);

@@ -17,10 +17,6 @@
 namespace tv {
 namespace {
 
-// The copy waits for a write of another connection to end in steps of this many ms, as long
-// as the connection waits for a lock (Connection::BusyWaitMs).
-constexpr int kBusyStepMs = 50;
-
 // The backup could not be written: told as the backup file's fault (the disk is full, the
 // folder read-only, ...), with the errno of the failed step.
 [[noreturn]] void unwritten(const std::string& what, int error, const std::filesystem::path& backup)
@@ -110,6 +106,10 @@ void backupTrackDb(Connection& from, const std::filesystem::path& backup)
 {
     if (!from.IsOpen())
         throw DbError("the track file is not open");
+    // The copy is taken under a read lock that a statement took, so that a file held by another
+    // program is waited for as by every statement, and the copy is what that statement saw.
+    const Connection::Transaction reading(from);
+    from.ForEachRow("SELECT count(*) FROM sqlite_master", {}, [](const QueryRow&) {});
     TempCopy copy(backup);
     {
         Destination dest;
@@ -121,19 +121,9 @@ void backupTrackDb(Connection& from, const std::filesystem::path& backup)
         if (job == nullptr)
             throw DbError("cannot start the copy of " + from.path() + ": " +
                           sqlite3_errmsg(dest.db));
-        int rc = SQLITE_OK;
-        // The loop below is the only wait: the source's own busy wait would add to it.
-        sqlite3_busy_timeout(from.handle(), 0);
-        const int retries = Connection::BusyWaitMs() / kBusyStepMs;
-        for (int attempt = 0; attempt <= retries; ++attempt) {
-            rc = sqlite3_backup_step(job, -1);
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-                break;
-            if (attempt < retries)
-                sqlite3_sleep(kBusyStepMs);
-        }
+        // The copy reads inside the read transaction taken above, so it never waits itself.
+        const int rc = sqlite3_backup_step(job, -1);
         sqlite3_backup_finish(job);
-        sqlite3_busy_timeout(from.handle(), Connection::BusyWaitMs());
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw DbError("cannot copy " + from.path() + ": " + sqlite3_errstr(rc), rc,
                           DataFault::Locked, from.path());

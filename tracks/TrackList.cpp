@@ -1,8 +1,10 @@
 #include "tracks/TrackList.h"
 
 #include "platform/Connection.h"
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "tracks/GpxDocument.h"
+#include "tracks/TrackBackup.h"
 
 #include <optional>
 
@@ -50,17 +52,25 @@ BoundSql pointQuery(const std::vector<std::int64_t>& ticked)
             boundNumbers(ticked)};
 }
 
-void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked)
+void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked,
+                  const std::filesystem::path& backup)
 {
+    Connection::Transaction transaction(connection);
+    for (const TrackEntry& track : ticked)
+        connection.RequireRow(track.row);
+    if (!backup.empty()) {
+        try {
+            backupTrackDb(connection, backup);
+        } catch (const DbError& e) {
+            throw BackupFailed(e);
+        }
+    }
     if (ticked.empty())
         return;
     const std::string in = placeholders(ticked.size());
     std::vector<Value> params;
     for (const TrackEntry& track : ticked)
         params.emplace_back(track.index);
-    Connection::Transaction transaction(connection);
-    for (const TrackEntry& track : ticked)
-        connection.RequireRow(track.row);
     connection.Execute(R"(DELETE FROM "track" WHERE "Index" IN )" + in, params);
     connection.Execute(R"(DELETE FROM "List" WHERE "Index" IN )" + in, params);
     transaction.commit();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,13 @@ BoundSql pointQuery(const std::vector<std::int64_t>& ticked);
 // be in the file with the number and name shown, else nothing goes and DbError
 // (DataFault::Changed) says the file was replaced or changed since it was read. Throws DbError
 // (the file is then as it was).
-void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked);
+//
+// With a `backup` file (track.bak), the track file is copied there once every track was found
+// as shown and before anything is deleted, with nothing ticked as well: a refused delete leaves
+// the last backup as it was. A backup that cannot be made deletes nothing and throws
+// BackupFailed (tracks/TrackBackup.h).
+void deleteTracks(Connection& connection, const std::vector<TrackEntry>& ticked,
+                  const std::filesystem::path& backup = {});
 
 // A value of the points grid as the pilot reads it: latitude and longitude as the GPX export
 // writes them, with the user's decimal mark ("48,1235", "8,"), the height in whole metres

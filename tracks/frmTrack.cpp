@@ -368,15 +368,13 @@ void frmTrack::cmdDelete_Click()
         MsgBox(trackFileFailedMessage(Language), QString(), MsgButtons::Ok, this);
         return;
     }
-    // Nothing is deleted without a backup of what is about to go.
+    // Nothing is deleted without a backup of what is about to go, and the backup is made only
+    // when the delete goes ahead: a refused one keeps the last good backup.
     try {
-        backupTrackDb(*connection_, programFolder() / "track.bak");
-    } catch (const DbError& e) {
+        deleteTracks(*connection_, tickedEntries(), programFolder() / "track.bak");
+    } catch (const BackupFailed& e) {
         tell(this, backupFailedMessage(Language), e);
         return;
-    }
-    try {
-        deleteTracks(*connection_, tickedEntries());
     } catch (const DbError& e) {
         // The file is as it was, and so are the lists, the ticks and the points shown; unless
         // it is no longer the file they were read from: then they show it as it is now.

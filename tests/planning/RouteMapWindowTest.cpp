@@ -1,8 +1,10 @@
 #include "PlanWindowFixture.h"
+#include "core/HandlerGuard.h"
 #include "planning/frmExport.h"
 #include "planning/frmImport.h"
 #include "planning/frmManager.h"
 #include "support/HeldDataFile.h"
+#include "support/LockWaits.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -342,6 +344,36 @@ TEST_F(PlanWindowTest, RouteFilesExportTheCurrentRouteAndTheImportShowsAtOnce)
     tv::frmImport::setFileChooserForTesting(nullptr);
     EXPECT_EQ(routesShown, 3);
     EXPECT_EQ(highlightedName(w.gridRoute), "Second");
+}
+
+// "Strecke exportieren" while another program holds data.tvd: the pilot is told once which file
+// and why, after one wait, and no export window opens with an empty route list. Let go, the
+// next export offers the routes.
+TEST_F(PlanWindowTest, RouteExportUnderALockIsToldAndOpensNoEmptyWindow)
+{
+    addPoint(addRoute("First", 1), 1, "P1", 47.1, 10.1);
+    tv::frmPlanung& w = open();
+    std::vector<QString> offered;
+    tv::forms().setModalHook([&](tv::DialogForm& d) {
+        offered.push_back(dynamic_cast<tv::frmExport&>(d).cmbRoute->currentText());
+        return 0;
+    });
+    messages.clear();
+    {
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        tvtest::LockWaits waits;
+        tv::guarded([&] { w.ExportRoute(); });
+        EXPECT_EQ(waits.count(), 1);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Die Strecken konnten nicht gelesen werden." + lockedReason());
+    EXPECT_EQ(messages[0].title, "Datenfehler");
+    EXPECT_TRUE(offered.empty()) << "no export window with an empty route list";
+    EXPECT_EQ(tv::forms().find<tv::frmExport>(), nullptr);
+
+    tv::guarded([&] { w.ExportRoute(); });
+    EXPECT_EQ(offered, std::vector<QString>{"First"});
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 // Another program holds data.tvd: each action is refused naming the file and the grids and the

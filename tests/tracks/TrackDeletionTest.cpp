@@ -130,9 +130,12 @@ TEST_F(TrackDeletion, YesKeepsABackupOfEverythingAndDeletesTheTickedTracks)
     EXPECT_EQ(gridText(0, 0), "7");
 }
 
-// Another pilot's track.tvd numbers other flights 3, 5 and 7.
+// Another pilot's track.tvd numbers other flights 3, 5 and 7. The refused delete keeps the
+// last good backup as it was: the file put in place is not copied over it.
 TEST_F(TrackDeletion, ADeleteInATrackFileReplacedSinceItWasReadLosesNoFlight)
 {
+    const std::string lastGood = "the last good backup";
+    writeFile("track.bak", lastGood);
     tvtest::TempDir other;
     fs::copy_file(dir / "track.tvd", other / "ours.tvd");
     {
@@ -159,6 +162,8 @@ TEST_F(TrackDeletion, ADeleteInATrackFileReplacedSinceItWasReadLosesNoFlight)
                       QString::fromStdString((dir / "track.tvd").string()) +
                       " wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert.");
         EXPECT_EQ(names(), QStringList(3, "01Jan27 - 08:00"));
+        EXPECT_TRUE(file("track.bak") == lastGood) << "the last good backup was overwritten";
+        EXPECT_TRUE(strayFiles().empty());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tracks/TrackFixture.h"
 
+#include "core/windows/frmSettings.h"
 #include "support/HeldDataFile.h"
+#include "support/LockWaits.h"
 #include "tracks/TrackList.h"
 
 #include <QCoreApplication>
@@ -236,6 +238,39 @@ TEST_F(TrackList, AHeldTrackFileIsToldForEachActionAndTheNextOneWorks)
     EXPECT_TRUE(exists("Track3.gpx"));
     EXPECT_EQ(names(), (QStringList{"09Dec26 - 10:00"}));
     EXPECT_EQ(messages.size(), 5u) << "only the delete question once the file is free";
+}
+
+// The pilot opens the track manager from the settings window while another program holds
+// track.tvd: the file is waited for once and the pilot is told once, with the file and why.
+// With the file free again, the next opening lists the tracks.
+TEST_F(TrackList, OpenedUnderAHeldTrackFileItWaitsOnceAndTellsOnce)
+{
+    openMainConnection();
+    linkPortsToNowhere();
+    tv::forms().registerDialog(QStringLiteral("frmTrack"),
+                               []() -> tv::DialogForm& { return tv::forms().get<tv::frmTrack>(); });
+    QStringList shown;
+    tv::forms().setModalHook([&](tv::DialogForm& d) {
+        shown = texts(dynamic_cast<tv::frmTrack&>(d).listTrack);
+        return 0;
+    });
+    tv::Language = 0;
+    tv::frmSettings& settings = tv::forms().get<tv::frmSettings>();
+    {
+        tvtest::HeldDataFile held(dir / "track.tvd");
+        tvtest::LockWaits waits;
+        settings.cmdTrack->click();
+        EXPECT_EQ(waits.count(), 1);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, tv::trackFileFailedMessage(0) + "\n\nDie Datei " +
+                                    QString::fromStdString((dir / "track.tvd").string()) +
+                                    " wird von einem anderen Programm gesperrt.");
+    EXPECT_TRUE(shown.isEmpty());
+
+    settings.cmdTrack->click();
+    EXPECT_EQ(shown, (QStringList{"08Dec26 - 14:05", "09Dec26 - 10:00", "10Dec26 - 09:30"}));
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 // The point query takes track numbers as bound values: however many tracks are ticked, the
