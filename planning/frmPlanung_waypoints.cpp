@@ -228,6 +228,7 @@ void frmPlanung::cmdDelete_Click()
         noteFault(e);
         const PlanMessage m = waypointNotDeletedMessage(e, Language);
         MsgBox(m.text, m.title);
+        return; // the boxes keep what they show; the lists are read again after the action
     }
     waypointsModel_->bind(&waypointsRS);
     highlightCurrentWaypoint();

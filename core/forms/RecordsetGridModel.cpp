@@ -100,6 +100,8 @@ void RecordsetGridModel::readAll(std::vector<std::vector<QString>>& cells,
                                  std::vector<Recordset::BookmarkId>& bookmarks) const
 {
     const bool hadRow = rs_->HasCurrentRow();
+    // A set standing before its first row has no row chosen: reading it for the grid chooses none.
+    const bool beforeFirst = !hadRow && rs_->Bof() && !rs_->Eof();
     const Recordset::BookmarkId keep = hadRow ? rs_->Bookmark() : 0;
     const auto count = static_cast<size_t>(std::max(0L, rs_->RecordCount()));
     cells.reserve(count);
@@ -109,10 +111,13 @@ void RecordsetGridModel::readAll(std::vector<std::vector<QString>>& cells,
         readRow(cells.back());
         bookmarks.push_back(rs_->Bookmark());
     }
-    if (hadRow)
+    if (hadRow) {
         rs_->SetBookmark(keep);
-    else if (!bookmarks.empty())
+    } else if (!bookmarks.empty()) {
         rs_->MoveFirst();
+        if (beforeFirst)
+            rs_->MovePrevious();
+    }
 }
 
 void RecordsetGridModel::bind(Recordset* rs)

@@ -1,7 +1,10 @@
 // The plan window over a data file that another program holds or replaces underneath it.
 #include "PlanData.h"
 #include "PlanWindowFixture.h"
+#include "core/Categories.h"
 #include "core/DataFileFault.h"
+#include "planning/CategoryAssign.h"
+#include "platform/Recordset.h"
 #include "support/HeldDataFile.h"
 #include "support/LockWaits.h"
 #include "support/ReplacedFile.h"
@@ -89,6 +92,10 @@ TEST_F(PlanWindowTest, AReplacedDataFileKeepsItsRowsTellsAndIsShown)
                       "Biberach|Memmingen: Biberach - Kempten|Leutkirch: "
                       "Biberach|Ochsenhausen|Memmingen|Kempten")
                 << where;
+            // What the pilot typed stays for a second try; "Geislingen" is gone, so no
+            // waypoint of the new file is chosen for him.
+            EXPECT_EQ(w.tWaypoint[1]->text(), "Geislingen Nord") << where;
+            EXPECT_FALSE(w.waypointsRS.HasCurrentRow()) << where;
         }
     }
 }
@@ -147,5 +154,63 @@ TEST_F(PlanWindowTest, AClickIntoTheWindowLeftEmptyByALockReadsItOnceTheFileIsFr
             << where;
         EXPECT_EQ(messages.size(), 1u) << where;
         messages.clear();
+    }
+}
+
+// What another window of the program wrote since the plan window read its waypoints (a category
+// renamed or deleted in the settings, one assigned in the manager) is taken in before the plan
+// window writes: nothing is refused or blamed on another program, the pilot's waypoint and what
+// he typed stay, and the other window's change is kept.
+TEST_F(PlanWindowTest, AnotherWindowsWriteIsTakenInBeforeTheNextWaypointWrite)
+{
+    tv::setMsgBoxHook([this](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        return tv::MsgResult::Yes;
+    });
+    const auto shownCategory = [] {
+        tv::Recordset list;
+        list.Open(tv::kCategoryListSql, *tv::MainConnection);
+        return tv::shownCategory(list);
+    };
+    const std::tuple<const char*, std::function<void()>, std::string> others[] = {
+        {"category renamed",
+         [&] { tv::renameCategory(*tv::MainConnection, shownCategory(), "Staedte"); }, "Staedte"},
+        {"category deleted", [&] { tv::deleteCategory(*tv::MainConnection, shownCategory()); },
+         ""},
+        {"category assigned",
+         [] {
+             auto all = tv::waypointsByName(*tv::MainConnection);
+             tv::assignCategory(*tv::MainConnection, {all.at(0)}, "Flugplätze");
+         },
+         "Flugplätze"},
+    };
+    for (const auto& [what, otherWindow, category] : others) {
+        SCOPED_TRACE(what);
+        closeAllWindows();
+        tv::MainConnection->Execute("DELETE FROM Waypoints");
+        tv::MainConnection->Execute("DELETE FROM Kategorie");
+        tv::MainConnection->Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('Orte', 1)");
+        addWaypoint("Aalen", 48.5, 10.1, "Orte");
+        addWaypoint("Biberach", 48.1, 9.5, "Orte");
+        messages.clear();
+        tv::frmPlanung& w = open();
+        w.show();
+        tvtest::clickCell(w.gridWaypoints, 0, 0); // "Aalen"
+        w.tWaypoint[1]->setText("Aalen Nord");
+        otherWindow();
+        w.cmdChange->click();
+        EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+        EXPECT_EQ(column("SELECT group_concat(Name || ':' || Kategorie, '|') FROM "
+                         "(SELECT * FROM Waypoints ORDER BY Name)"),
+                  "Aalen Nord:" + category + "|Biberach:" +
+                      (std::string(what) == "category assigned" ? "Orte" : category));
+        EXPECT_EQ(w.tWaypoint[1]->text(), "Aalen Nord");
+
+        // The same for "-": the waypoint shown goes, with the category another window gave it.
+        tv::assignCategory(*tv::MainConnection, {tv::waypointsByName(*tv::MainConnection).at(0)},
+                           "Orte");
+        w.cmdDelete->click();
+        EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+        EXPECT_EQ(column("SELECT group_concat(Name) FROM Waypoints"), "Biberach");
     }
 }

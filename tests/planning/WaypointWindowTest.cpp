@@ -231,8 +231,9 @@ TEST_F(PlanWindowTest, ChangeAndDeleteOfALockedFileSayDataErrorAndShowWhatIsStor
     EXPECT_EQ(messages[1].text, "The waypoint could not be deleted.\n\nThe file " + file +
                                     " is locked by another program.");
     EXPECT_EQ(messages[1].title, QStringLiteral("Data error"));
-    EXPECT_EQ(w.tWaypoint[1]->text(), QStringLiteral("A"));
-    EXPECT_EQ(w.tWaypoint[2]->text(), QStringLiteral("47.1"));
+    // The boxes keep what the pilot typed for a second try; the list shows what is stored.
+    EXPECT_EQ(w.tWaypoint[1]->text(), QStringLiteral("Anders"));
+    EXPECT_EQ(w.tWaypoint[2]->text(), QStringLiteral("47.5"));
     EXPECT_EQ(w.lblCount->text(), QStringLiteral("1 / 2"));
     const tv::RecordsetGridModel* m = w.waypointsModel();
     EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("A"));
