@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -138,8 +139,7 @@ TEST(DataFileFailing, AWriteByKeyLandsOnlyOnTheRowThatWasReadAndShown)
         {"delete by key",
          [](Folder& f, tv::Recordset& rs) {
              Connection::Transaction tx(f.db);
-             f.db.RequireRow(
-                 {"Waypoints", {{"rowid", rs.Field("id")}, {"Name", rs.Field("Name")}}});
+             f.db.RequireRow(rs.RowAsRead());
              f.db.Execute("DELETE FROM Waypoints WHERE rowid = ?", {rs.Field("id")});
              tx.commit();
          }},
@@ -214,4 +214,92 @@ TEST(DataFileFailing, OneActionWaitsForAHeldFileOnceAndGoesOnAtOnceWhenItIsFree)
         // Let go within the action: the next read tries once more and gets through.
         EXPECT_EQ(f.names(), "Ulm;");
     }
+}
+
+// A file system that keeps whole seconds (FAT, ext2/3 with small inodes, many shares): a file
+// of the same size and change counter copied over in place within the same second keeps the
+// stamp. Looked at within two seconds of its stamp, the stamp proves nothing: the connection
+// reads the new file, and a write by the row read is refused instead of landing on stale pages.
+TEST(DataFileFailing, AFileCopiedInPlaceUnderAWholeSecondStampIsSeen)
+{
+    Folder f;
+    const std::filesystem::path other = f.dir / "other.tvd";
+    tvtest::makeDatabase(other, "CREATE TABLE Waypoints (Name TEXT); "
+                                "INSERT INTO Waypoints VALUES ('Ahr');");
+    ASSERT_EQ(std::filesystem::file_size(other), std::filesystem::file_size(f.path));
+    const auto second = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::file_time_type::clock::now());
+    std::filesystem::last_write_time(f.path, second);
+    tv::Recordset shown;
+    shown.Open("SELECT Name FROM Waypoints", f.db);
+    std::filesystem::copy_file(other, f.path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(f.path, second);
+    EXPECT_EQ(f.names(), "Ahr;");
+    shown.SetField("Name", tv::Value("Ulm-Donau"));
+    EXPECT_EQ(faultOf([&] { shown.Update(); }), DataFault::Changed);
+    shown.CancelUpdate();
+    EXPECT_EQ(f.names(), "Ahr;");
+}
+
+// A list knows who changed its table since it was read: this program (taken in, and a refusal
+// never blames another program), another program, or nobody (the list's own writes included).
+TEST(DataFileFailing, OwnChangesAreToldApartFromAnotherProgramsChanges)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(Folder&)> change;
+        tv::Recordset::Change seen;
+        bool refusedAsHere; // a write by the row read: refused, and told as this program's
+    };
+    const Case cases[] = {
+        {"this program", [](Folder& f) { f.db.Execute("UPDATE Waypoints SET Name = 'Neu-Ulm'"); },
+         tv::Recordset::Change::Here, true},
+        {"another program",
+         [](Folder& f) {
+             Connection other;
+             other.Open(f.path.string());
+             other.Execute("UPDATE Waypoints SET Name = 'Neu-Ulm'");
+         },
+         tv::Recordset::Change::Outside, false},
+        {"another table of this program",
+         [](Folder& f) { f.db.Execute("INSERT INTO Other VALUES (1)"); },
+         tv::Recordset::Change::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Folder f;
+        f.db.Execute("CREATE TABLE Other (x)");
+        tv::Recordset shown;
+        shown.Open("SELECT rowid, Name FROM Waypoints", f.db);
+        const tv::ShownRow row = shown.RowAsRead();
+        f.db.ForEachRow("SELECT 1", {}, [](const tv::QueryRow&) {}); // the next action
+        c.change(f);
+        f.db.ForEachRow("SELECT 1", {}, [](const tv::QueryRow&) {});
+        EXPECT_EQ(shown.ChangeSinceRead(), c.seen);
+        if (c.seen == tv::Recordset::Change::None)
+            continue;
+        try {
+            Connection::Transaction tx(f.db);
+            f.db.RequireRow(row);
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.fault(), DataFault::Changed);
+            EXPECT_EQ(e.changedHere(), c.refusedAsHere);
+        }
+    }
+
+    // The list's own writes leave it knowing its table; a Null stays Null in the row as read.
+    Folder f;
+    f.add("");
+    f.db.Execute("UPDATE Waypoints SET Name = NULL WHERE Name = ''");
+    tv::Recordset shown;
+    shown.Open("SELECT rowid, Name FROM Waypoints ORDER BY rowid", f.db);
+    shown.SetField("Name", tv::Value("Neu-Ulm"));
+    shown.Update();
+    EXPECT_EQ(shown.ChangeSinceRead(), tv::Recordset::Change::None);
+    shown.MoveLast();
+    EXPECT_TRUE(shown.Field("Name").isNull());
+    Connection::Transaction tx(f.db);
+    EXPECT_NO_THROW(f.db.RequireRow(shown.RowAsRead()));
 }

@@ -180,3 +180,28 @@ TEST_F(RouteEditing, DeleteRefusedWhileRenumberingKeepsThePoint)
 }
 
 } // namespace
+
+// Another file put in place (or another program) holds the same route, but under the key of
+// the point the pilot chose to add after stands another point at another place: the new point
+// would land where he never saw one. The insert checks that point too, and adds nothing.
+TEST_F(RouteEditing, APointAddedAfterOneThatChangedUnderneathIsRefused)
+{
+    const int64_t r = data.addRoute("R", 1);
+    data.addPoint(r, 1, "A", 48.0, 9.0);
+    data.addPoint(r, 2, "B", 48.1, 9.1);
+    const int64_t c = data.addPoint(r, 3, "C", 48.2, 9.2);
+    const std::vector<tv::ShownRow> shown{data.shownRoute(r), data.shownPoint(c)};
+    {
+        tv::Connection other;
+        other.Open(data.db->path());
+        other.Execute("UPDATE GpsPoints SET Name = 'X', Lat = 50.0 WHERE id = ?", {c});
+    }
+    try {
+        tv::insertPointAfter(*data.db, r, c, waypoint("Aalen"), shown);
+        ADD_FAILURE() << "stored";
+    } catch (const tv::DbError& e) {
+        EXPECT_EQ(e.fault(), tv::DataFault::Changed);
+        EXPECT_FALSE(e.changedHere());
+    }
+    EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}, {3, "X"}}));
+}
