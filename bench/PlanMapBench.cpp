@@ -9,6 +9,8 @@
 // RedrawMap of the whole chart of the airspace fixture (47°-55° N, 5°-15° E, 6,400 x 4,000) with
 // "Alle Lufträume" over a file shaped like real airspace data (tests/fixtures/AirspaceFiles.h:
 // 5,000 airspaces, about 50,000 rows), every edge labelled: under 60 ms.
+// Right after one of the program's own writes, the waypoint list of 100,000 and the redraw with
+// 10,000 cost no more than without the write: the write keeps the cached pages.
 #include "AirspaceFiles.h"
 #include "airspace/AirspacePainter.h"
 #include "core/forms/RecordsetGridModel.h"
@@ -251,6 +253,46 @@ void BM_QuickFindKeystroke100000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuickFindKeystroke100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One of the program's own writes, as a plan action makes it (a route renamed back and forth):
+// the next read must not pay for pages the write left as they were.
+void ownWrite(tv::Connection& db, std::int64_t& round)
+{
+    db.Execute("UPDATE Route SET Name = ? WHERE Nummer = 1",
+               {std::string(++round % 2 == 0 ? "Bench" : "Bench 2")});
+}
+
+// A plan action right after an own write: the whole waypoint list of a large file read again.
+void BM_PlanActionAfterOwnWrite100000(benchmark::State& state)
+{
+    Folder& folder = bigList();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ownWrite(folder.db, round);
+        tv::Recordset rs;
+        rs.Open("SELECT * From Waypoints Order by NAME ASC", folder.db);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+}
+BENCHMARK(BM_PlanActionAfterOwnWrite100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The plan map's redraw right after an own write.
+void BM_RedrawMapAfterOwnWrite10000(benchmark::State& state)
+{
+    Folder folder(10000);
+    auto map = loadedMap();
+    tv::PlanMapInputs in;
+    in.waypoints.waypoints = &folder.db;
+    in.waypoints.airports = &folder.airports;
+    in.waypoints.currentPointId = 1;
+    in.route = folder.route;
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        ownWrite(folder.db, round);
+        benchmark::DoNotOptimize(map->RedrawMap(in));
+    }
+}
+BENCHMARK(BM_RedrawMapAfterOwnWrite10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
