@@ -100,6 +100,7 @@ std::optional<DbError> ChartList::read(Connection* connection, const fs::path& f
         try {
             list_ = chartList(*connection, folder, dropGone);
             read_ = true;
+            readAt_ = connection->ReadClock();
             return std::nullopt;
         } catch (const DbError& e) {
             unread = e;
@@ -114,6 +115,11 @@ std::optional<DbError> ChartList::read(Connection* connection, const fs::path& f
     list_.stored.assign(list_.names.size(), std::nullopt);
     read_ = !unread;
     return unread;
+}
+
+bool ChartList::isCurrent(const Connection* connection) const
+{
+    return read_ && (connection == nullptr || !connection->ChangedSince(readAt_, "Maps"));
 }
 
 void ChartList::rereadChart(Connection& connection, int item)

@@ -10,6 +10,7 @@
 #include "calibration/ChartSave.h"
 #include "platform/DbError.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ public:
     void rereadAfterWrite(Connection& connection, int item, bool active) noexcept;
 
     bool isRead() const { return read_; }
+    // Read, and the chart table unchanged since (by another window of the program, another
+    // program or another file in place), as far as `connection` knows.
+    bool isCurrent(const Connection* connection) const;
     bool listed() const { return list_.listed; }
     const std::vector<std::string>& names() const { return list_.names; }
     bool active(int item) const { return has(item) && list_.active[static_cast<size_t>(item)]; }
@@ -75,6 +79,7 @@ private:
 
     ChartListRefill list_;
     bool read_ = false;
+    std::uint64_t readAt_ = 0; // Connection::ReadClock after the last read
 };
 
 } // namespace tv

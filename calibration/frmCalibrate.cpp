@@ -254,8 +254,9 @@ void frmCalibrate::Form_Load()
 void frmCalibrate::Form_Activate()
 {
     SetLanguage();
-    // Coming back reads the list that could not be read before.
-    if (left_ && !list_.isRead())
+    // Coming back reads the list that could not be read before, or that another window (the
+    // two-point calibration) or another program changed meanwhile; the chart shown stays.
+    if (left_ && !list_.isCurrent(MainConnection.get()))
         fillList(false);
     left_ = false;
 }

@@ -473,6 +473,24 @@ TEST_F(ChartWindow, ATickOrSaveInADataFileReplacedSinceItWasReadChangesNoRowOfTh
         }
 }
 
+// Another window of the program changed a chart's row while the pilot was away (the two-point
+// calibration saved its edges): coming back takes it in, so that the tick is not refused and
+// keeps the other window's edges.
+TEST_F(ChartWindow, ComingBackTakesInWhatAnotherWindowWrote)
+{
+    chart("a.bmp", 1200, 900, "BMP");
+    mapsRow("'a.bmp', 47.4, 48.1, 8.5, 9.3, 1200, 900, 1");
+    select("a.bmp");
+    window().Form_Deactivate();
+    tv::MainConnection->Execute("UPDATE Maps SET Oben = 48.2 WHERE Name = 'a.bmp'");
+    window().Form_Activate();
+    EXPECT_EQ(window().tKarten[1]->text(), "48,2");
+    window().listKarten->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(raw->column("SELECT Oben || ' ' || Active FROM Maps"),
+              (std::vector<std::string>{"48.2 0"}));
+}
+
 TEST_F(ChartWindow, ACalibrationFileGivesTheEdgesOfAChartWithoutRow)
 {
     chart("alpen.jpg", 300, 200, "JPEG");
