@@ -17,6 +17,7 @@
 #include "planning/WaypointList.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PilotAction.h"
 #include "platform/ProgramFolder.h"
 #include "route/RouteData.h"
 
@@ -263,18 +264,10 @@ void frmPlanung::fitWaypointColumns()
 
 template <class F> void frmPlanung::act(F&& handler)
 {
-    heldInAction_ = false;
     guarded([&] {
         handler();
         readUnread(false);
     });
-    heldInAction_ = false;
-}
-
-void frmPlanung::noteFault(const DbError& error)
-{
-    if (error.fault() == DataFault::Locked)
-        heldInAction_ = true;
 }
 
 void frmPlanung::wireControls()
@@ -484,7 +477,6 @@ void frmPlanung::Form_Activate()
     routes_.markUnread();
     chart_.markUnread();
     categoriesUnread_ = true;
-    heldInAction_ = false;
     readUnread(true);
 
     if (!skipViewRestore_) {
@@ -501,7 +493,6 @@ void frmPlanung::Form_Activate()
         RedrawMap();
     }
     skipViewRestore_ = true;
-    heldInAction_ = false;
     tWaypoint[1]->setFocus();
 }
 
@@ -521,9 +512,12 @@ void frmPlanung::markAllUnread()
 
 bool frmPlanung::readUnread(bool tell)
 {
-    // Once this action found the file held, it reads no more: the next action does.
-    if (!MainConnection || heldInAction_)
-        return !heldInAction_;
+    if (!MainConnection)
+        return true;
+    // Once this action waited for the file in vain, it reads no more (and tells no more): the
+    // next action does.
+    if (PilotAction::waitedOut(*MainConnection))
+        return false;
     // One after the other, the routes first (their read opens a file put in place of the old
     // one); the first that fails ends the reading: a file held by another program would keep
     // the pilot waiting for each list, and one message tells why.
@@ -559,8 +553,6 @@ bool frmPlanung::readUnread(bool tell)
         if (const std::optional<DbError> fault = readCategories())
             fail(*fault, categoriesNotReadMessage);
     }
-    if (failed)
-        noteFault(*failed);
     if (read)
         showLists();
     if (failed && tell) {
@@ -592,7 +584,6 @@ std::optional<DbError> frmPlanung::readCategories()
         categories = listCategories(*MainConnection);
     } catch (const DbError& e) {
         logIgnoredFault(e, "the category box keeps what it shows; the pilot is told");
-        noteFault(e);
         return e;
     }
     categoriesUnread_ = false;

@@ -131,7 +131,6 @@ void frmPlanung::cmdNew_Click()
     } catch (const DbError& e) {
         if (waypointsRS.EditMode() != Recordset::EditState::None)
             waypointsRS.CancelUpdate();
-        noteFault(e);
         const PlanMessage m = waypointNotStoredMessage(e, Language);
         MsgBox(m.text, m.title);
         return;
@@ -170,7 +169,6 @@ void frmPlanung::cmdChange_Click()
         if (waypointsRS.EditMode() != Recordset::EditState::None)
             waypointsRS.CancelUpdate();
         refused = e;
-        noteFault(e);
         // Not the row that was read: the lists show the file as it is now.
         if (e.fault() == DataFault::Changed)
             markAllUnread();
@@ -208,7 +206,6 @@ void frmPlanung::cmdDelete_Click()
         // read, the lists show the file as it is now.
         if (e.fault() == DataFault::Changed)
             markAllUnread();
-        noteFault(e);
         const PlanMessage m = waypointNotDeletedMessage(e, Language);
         MsgBox(m.text, m.title);
     }
@@ -289,7 +286,6 @@ std::optional<DbError> frmPlanung::openWaypoints(const QString& category)
                              : std::optional<std::string>(category.toStdString()));
     } catch (const DbError& e) {
         logIgnoredFault(e, "the waypoint list keeps the rows it shows; the pilot is told");
-        noteFault(e);
         return e;
     }
     waypointsRS = std::move(fresh);

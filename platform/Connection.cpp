@@ -231,7 +231,8 @@ std::int64_t steadyMs()
 
 // SQLite's busy handler for our connections: waits for another program's lock in growing
 // steps (as SQLite's own time-out does) up to the connection's applied wait, and tells the
-// windows once when a wait begins.
+// windows once when a wait begins. A whole wait that ran out is noted for the pilot's action
+// (PilotAction.h); a short try is too short to tell that the file stays held.
 int waitForLock(void* arg, int count)
 {
     auto* state = static_cast<detail::ConnectionState*>(arg);
@@ -243,8 +244,12 @@ int waitForLock(void* arg, int count)
         detail::notifyLockWait();
     }
     const std::int64_t left = state->appliedWaitMs - (steadyMs() - state->waitStartMs);
-    if (left <= 0)
+    if (left <= 0) {
+        const char* file = sqlite3_db_filename(state->db, "main");
+        if (state->shortTries == 0 && file != nullptr)
+            detail::noteWaitedOut(file);
         return 0;
+    }
     const int step =
         kStepsMs[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kStepsMs) - 1)];
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(step, left)));
@@ -265,9 +270,9 @@ sqlite3* detail::ConnectionState::current()
         return db;
     int waitMs =
         shortTries > 0 ? std::min(gBusyWaitMs, Connection::ShortWait::kShortTryMs) : gBusyWaitMs;
-    // Found held once in this action: tried again, but not waited for again.
+    // Waited out once in this action: tried again, but not waited for again.
     const char* file = sqlite3_db_filename(db, "main");
-    if (file != nullptr && detail::fileHeldInAction(file))
+    if (file != nullptr && detail::waitedOutInAction(file))
         waitMs = 0;
     if (waitMs != appliedWaitMs)
         applyWait(waitMs);

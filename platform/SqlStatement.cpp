@@ -50,8 +50,6 @@ void throwSqlError(sqlite3* db, const std::string& what)
     const int code = sqlite3_extended_errcode(db);
     const char* file = sqlite3_db_filename(db, "main");
     const DataFault fault = faultOf(code, sqlite3_system_errno(db));
-    if (fault == DataFault::Locked && file != nullptr)
-        noteFileHeld(file);
     throw DbError(what + ": " + sqlite3_errmsg(db), code & 0xFF, fault,
                   file != nullptr ? file : "");
 }
