@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -275,50 +276,37 @@ struct WaitCount
 
 TEST(DataFileFailing, OnlyAWholeWaitInVainSparesTheRestOfTheActionItsWait)
 {
-    struct Case
+    const struct
     {
         const char* label;
-        std::function<void(Folder&)> firstRead; // finds the file held
-        bool nextReadWaits;                     // a full read after it in the same action
+        bool shortTry;
+        int waitMs;         // of the first read, which finds the file held
+        bool nextReadWaits; // a full read after it in the same action
+    } cases[] = {
+        {"a short try (the moving map's redraw)", true, 2000, true},
+        {"a read that did not wait", false, 0, true},
+        {"a whole wait that ran out", false, 40, false},
     };
-    const Case cases[] = {
-        {"a short try (the moving map's redraw)",
-         [](Folder& f) {
-             const Connection::ShortWait quick(f.db);
-             f.names();
-         },
-         true},
-        {"a read that did not wait",
-         [](Folder& f) {
-             Connection::SetBusyWaitMs(0);
-             f.names();
-         },
-         true},
-        {"a whole wait that ran out",
-         [](Folder& f) {
-             Connection::SetBusyWaitMs(40);
-             f.names();
-         },
-         false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Folder f;
         WaitCount count;
-        Connection::SetBusyWaitMs(2000);
         const HeldFor held(f.path, 200);
         {
             const tv::PilotAction action;
-            EXPECT_EQ(faultOf([&] { c.firstRead(f); }), DataFault::Locked);
+            Connection::SetBusyWaitMs(c.waitMs);
+            {
+                std::optional<Connection::ShortWait> quick;
+                if (c.shortTry)
+                    quick.emplace(f.db);
+                EXPECT_EQ(faultOf([&] { f.names(); }), DataFault::Locked);
+            }
             Connection::SetBusyWaitMs(2000);
             const int before = count.waits;
-            if (c.nextReadWaits) {
-                EXPECT_EQ(f.names(), "Ulm;"); // the lock ends during the wait
-                EXPECT_EQ(count.waits, before + 1);
-            } else {
-                EXPECT_EQ(faultOf([&] { f.names(); }), DataFault::Locked);
-                EXPECT_EQ(count.waits, before); // failed at once
-            }
+            // Waits until the lock ends, or fails at once.
+            EXPECT_EQ(faultOf([&] { f.names(); }),
+                      c.nextReadWaits ? DataFault::None : DataFault::Locked);
+            EXPECT_EQ(count.waits, before + (c.nextReadWaits ? 1 : 0));
         }
         // The next action waits again (until the lock ends, where it has not yet).
         const tv::PilotAction next;
