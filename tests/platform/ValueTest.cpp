@@ -112,6 +112,9 @@ TEST(FieldAssignment, ValuesAreConvertedForTheirField)
     EXPECT_EQ(tv::valueForField(field(FieldType::Char, 4), "Öl"), Value("Öl  "));
     EXPECT_EQ(tv::valueForField(field(FieldType::Boolean), -1), Value(1));
     EXPECT_THROW(tv::valueForField(field(FieldType::Boolean), "ja"), tv::DbError);
+    EXPECT_THROW(tv::valueForField(field(FieldType::Boolean), Value::blob("ja")), tv::DbError);
+    EXPECT_EQ(tv::valueForField(field(FieldType::DateTime), Value::blob("2024-05-01")),
+              Value("2024-05-01"));
     EXPECT_TRUE(tv::valueForField(field(FieldType::Long), Value()).isNull());
 }
 
