@@ -44,12 +44,13 @@ QString byLanguage(const char* german, const char* english)
 }
 
 // RELEASE.Datum as a date: "yyyy-mm-dd", optionally followed by a time of day after a blank
-// or a "T". Anything else is no date.
+// or a "T" (text, or bytes that read so: the file comes from another tool). Anything else is no
+// date.
 std::optional<Date> releaseDate(const Value& datum)
 {
-    if (!datum.isText())
+    if (!datum.isText() && !datum.isBlob())
         return std::nullopt;
-    std::string text = datum.text();
+    std::string text = datum.toString();
     if (text.size() > 10 && text[10] == 'T')
         text[10] = ' ';
     return parseIsoDate(text);

@@ -124,26 +124,25 @@ void PlanWaypointLayer::draw(DrawSurface& surface, MapView& view)
     const std::optional<PlanViewBox> box = planViewBox(surface, view);
     if (!box)
         return;
-    if (in_.readAgain) {
-        try {
-            Recordset rs;
-            rs.Open("SELECT PointID, Name, Lat, Long FROM Waypoints "
-                    "WHERE Lat BETWEEN ? AND ? AND Long BETWEEN ? AND ?",
-                    *in_.waypoints, {box->latS, box->latN, box->lonW, box->lonE});
-            std::vector<Waypoint> read;
-            read.reserve(static_cast<size_t>(rs.RecordCount()));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const Value lat = rs.Field(2);
-                const Value lon = rs.Field(3);
-                if (!lat.isNull() && !lon.isNull())
-                    read.push_back({rs.Field(0).toInt(),
-                                    QString::fromStdString(rs.Field(1).toString()), lat.toDouble(),
-                                    lon.toDouble()});
-            }
-            lastRead_ = std::move(read);
-        } catch (const DbError& e) {
-            logIgnoredFault(e, "the waypoints read last are drawn");
+    // In an action that already waited for the file in vain, the read tries without waiting
+    // (platform/PilotAction.h) and the waypoints read last are drawn.
+    try {
+        Recordset rs;
+        rs.Open("SELECT PointID, Name, Lat, Long FROM Waypoints "
+                "WHERE Lat BETWEEN ? AND ? AND Long BETWEEN ? AND ?",
+                *in_.waypoints, {box->latS, box->latN, box->lonW, box->lonE});
+        std::vector<Waypoint> read;
+        read.reserve(static_cast<size_t>(rs.RecordCount()));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Value lat = rs.Field(2);
+            const Value lon = rs.Field(3);
+            if (!lat.isNull() && !lon.isNull())
+                read.push_back({rs.Field(0).toInt(), QString::fromStdString(rs.Field(1).toString()),
+                                lat.toDouble(), lon.toDouble()});
         }
+        lastRead_ = std::move(read);
+    } catch (const DbError& e) {
+        logIgnoredFault(e, "the waypoints read last are drawn");
     }
     std::vector<PlanMapSymbol> symbols;
     symbols.reserve(lastRead_.size());

@@ -103,7 +103,6 @@ public:
         Connection* waypoints = nullptr;       // data.tvd; null: no symbols
         std::optional<int64_t> currentPointId; // drawn yellow, the others red
         Connection* airports = nullptr;        // tvdata.tvd when it is open
-        bool readAgain = true; // false: the waypoints read last are drawn, nothing is read
     };
     void prepare(const Inputs& inputs) { in_ = inputs; }
     std::string name() const override { return "waypoints"; }

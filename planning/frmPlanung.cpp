@@ -18,6 +18,7 @@
 #include "planning/WaypointList.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PilotAction.h"
 #include "platform/ProgramFolder.h"
 #include "route/RouteData.h"
 
@@ -264,18 +265,10 @@ void frmPlanung::fitWaypointColumns()
 
 template <class F> void frmPlanung::act(F&& handler)
 {
-    heldInAction_ = false;
     guarded([&] {
         handler();
         readUnread(false);
     });
-    heldInAction_ = false;
-}
-
-void frmPlanung::noteFault(const DbError& error)
-{
-    if (error.fault() == DataFault::Locked)
-        heldInAction_ = true;
 }
 
 void frmPlanung::wireControls()
@@ -489,7 +482,6 @@ void frmPlanung::Form_Activate()
     routes_.markUnread();
     chart_.markUnread();
     categoriesUnread_ = true;
-    heldInAction_ = false;
     readUnread(true);
 
     if (!skipViewRestore_) {
@@ -506,7 +498,6 @@ void frmPlanung::Form_Activate()
         RedrawMap();
     }
     skipViewRestore_ = true;
-    heldInAction_ = false;
     tWaypoint[1]->setFocus();
 }
 
@@ -526,9 +517,12 @@ void frmPlanung::markAllUnread()
 
 bool frmPlanung::readUnread(bool tell)
 {
-    // Once this action found the file held, it reads no more: the next action does.
-    if (!MainConnection || heldInAction_)
-        return !heldInAction_;
+    if (!MainConnection)
+        return true;
+    // Once this action waited for the file in vain, it reads no more (and tells no more): the
+    // next action does.
+    if (PilotAction::waitedOut(*MainConnection))
+        return false;
     // One after the other, the routes first (their read opens a file put in place of the old
     // one); the first that fails ends the reading: a file held by another program would keep
     // the pilot waiting for each list, and one message tells why.
@@ -562,8 +556,6 @@ bool frmPlanung::readUnread(bool tell)
         if (const std::optional<DbError> fault = readCategories())
             fail(*fault, categoriesNotReadMessage);
     }
-    if (failed)
-        noteFault(*failed);
     if (read)
         showLists();
     if (failed && tell) {
@@ -597,7 +589,6 @@ std::optional<DbError> frmPlanung::readCategories()
         categories = listCategories(*MainConnection);
     } catch (const DbError& e) {
         logIgnoredFault(e, "the category box keeps what it shows; the pilot is told");
-        noteFault(e);
         return e;
     }
     categoriesUnread_ = false;

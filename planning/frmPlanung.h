@@ -186,9 +186,6 @@ private:
     // Runs a pilot's action in the one guard of the action; lists still unread are read after
     // it (silently: the action told its own failure).
     template <class F> void act(F&& handler);
-    // A read of this action found data.tvd held by another program: the action reads no more.
-    void noteFault(const DbError& error);
-    bool heldInAction_ = false;
     bool waypointsUnread_ = true;
     bool categoriesUnread_ = true;
     QString loadedChart_; // the chart InitializeData last loaded into the map

@@ -32,8 +32,6 @@ void frmPlanung::RedrawMap()
         in.route = PlanRouteLayer::Inputs{routes_.routeLine()};
     }
     in.waypoints.waypoints = MainConnection.get();
-    // An action that found the file held draws the waypoints read last, without waiting again.
-    in.waypoints.readAgain = !heldInAction_;
     in.waypoints.currentPointId = currentKey(waypointsRS, "PointID");
     if (AptDataAvailable && AirportConnection) {
         map_.airportLookup().useConnection(AirportConnection.get());

@@ -66,8 +66,6 @@ void frmPlanung::showWrite(PlanRoutes::Write result)
 {
     if (result == PlanRoutes::Write::Nothing)
         return;
-    if (routes_.fault())
-        noteFault(*routes_.fault());
     showRoutes();
     if (result == PlanRoutes::Write::Failed && routes_.fault()) {
         const PlanMessage m = routeChangeNotStoredMessage(*routes_.fault(), Language);
@@ -90,8 +88,6 @@ void frmPlanung::chooseRoute(Recordset::BookmarkId row)
         gridRoute_RowColChange();
         return;
     }
-    if (!read && routes_.fault())
-        noteFault(*routes_.fault());
     showRoutes();
     if (!read && routes_.fault()) {
         const PlanMessage m =

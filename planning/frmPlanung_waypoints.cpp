@@ -132,7 +132,6 @@ void frmPlanung::cmdNew_Click()
     } catch (const DbError& e) {
         if (waypointsRS.EditMode() != Recordset::EditState::None)
             waypointsRS.CancelUpdate();
-        noteFault(e);
         const PlanMessage m = waypointNotStoredMessage(e, Language);
         MsgBox(m.text, m.title);
         return;
@@ -174,7 +173,6 @@ void frmPlanung::cmdChange_Click()
         if (waypointsRS.EditMode() != Recordset::EditState::None)
             waypointsRS.CancelUpdate();
         refused = e;
-        noteFault(e);
         // Not the row that was read: the lists show the file as it is now.
         if (e.fault() == DataFault::Changed)
             markAllUnread();
@@ -225,7 +223,6 @@ void frmPlanung::cmdDelete_Click()
         // read, the lists show the file as it is now.
         if (e.fault() == DataFault::Changed)
             markAllUnread();
-        noteFault(e);
         const PlanMessage m = waypointNotDeletedMessage(e, Language);
         MsgBox(m.text, m.title);
         return; // the boxes keep what they show; the lists are read again after the action
@@ -309,7 +306,6 @@ std::optional<DbError> frmPlanung::openWaypoints(const QString& category, bool k
                              : std::optional<std::string>(category.toStdString()));
     } catch (const DbError& e) {
         logIgnoredFault(e, "the waypoint list keeps the rows it shows; the pilot is told");
-        noteFault(e);
         return e;
     }
     // The pilot's waypoint stays current while it is still there as he was shown it (its key

@@ -165,7 +165,9 @@ OpenedFile openFile(const std::string& path, int waitMs)
         detail::ConnectionState opening;
         opening.db = db;
         const char* name = sqlite3_db_filename(db, "main");
-        opening.applyWait(name != nullptr && detail::fileHeldInAction(name) ? 0 : waitMs);
+        // A shorter wait than the program's is a short try: running out of it is no wait in vain.
+        opening.shortTries = waitMs < gBusyWaitMs ? 1 : 0;
+        opening.applyWait(name != nullptr && detail::waitedOutInAction(name) ? 0 : waitMs);
         if (!registerNoCaseCollation(db) || !registerLike(db))
             detail::throwSqlError(db, "cannot set up " + path);
         // SQLite opens any file lazily; reading the schema tells a database from other files.
@@ -241,7 +243,8 @@ std::int64_t steadyMs()
 
 // SQLite's busy handler for our connections: waits for another program's lock in growing
 // steps (as SQLite's own time-out does) up to the connection's applied wait, and tells the
-// windows once when a wait begins.
+// windows once when a wait begins. A whole wait that ran out is noted for the pilot's action
+// (PilotAction.h); a short try is too short to tell that the file stays held.
 int waitForLock(void* arg, int count)
 {
     auto* state = static_cast<detail::ConnectionState*>(arg);
@@ -253,8 +256,12 @@ int waitForLock(void* arg, int count)
         detail::notifyLockWait();
     }
     const std::int64_t left = state->appliedWaitMs - (steadyMs() - state->waitStartMs);
-    if (left <= 0)
+    if (left <= 0) {
+        const char* file = sqlite3_db_filename(state->db, "main");
+        if (state->shortTries == 0 && file != nullptr)
+            detail::noteWaitedOut(file);
         return 0;
+    }
     const int step =
         kStepsMs[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kStepsMs) - 1)];
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(step, left)));
@@ -275,9 +282,9 @@ sqlite3* detail::ConnectionState::current()
         return db;
     int waitMs =
         shortTries > 0 ? std::min(gBusyWaitMs, Connection::ShortWait::kShortTryMs) : gBusyWaitMs;
-    // Found held once in this action: tried again, but not waited for again.
+    // Waited out once in this action: tried again, but not waited for again.
     const char* file = sqlite3_db_filename(db, "main");
-    if (file != nullptr && detail::fileHeldInAction(file))
+    if (file != nullptr && detail::waitedOutInAction(file))
         waitMs = 0;
     if (waitMs != appliedWaitMs)
         applyWait(waitMs);

@@ -140,14 +140,15 @@ Value valueForField(const FieldInfo& field, const Value& v)
     case FieldType::Double:
         return Value(numberFor(field, v));
     case FieldType::Boolean:
-        if (v.isText() && !v.asNumber() && !equalsNoCase(v.text(), "true") &&
-            !equalsNoCase(v.text(), "false"))
-            doesNotFit(field, "not a boolean: \"" + v.text() + "\"");
+        // A BLOB counts as the text of its bytes, here and for a date.
+        if ((v.isText() || v.isBlob()) && !v.asNumber() && !equalsNoCase(v.toString(), "true") &&
+            !equalsNoCase(v.toString(), "false"))
+            doesNotFit(field, "not a boolean: \"" + v.toString() + "\"");
         return Value(v.toBool() ? 1 : 0);
     case FieldType::DateTime:
-        if (!v.isText())
+        if (!v.isText() && !v.isBlob())
             doesNotFit(field, "a date is text");
-        return v;
+        return Value(v.toString());
     }
     return v;
 }

@@ -205,7 +205,7 @@ Recordset::Fetched Recordset::fetch(const std::string& sql, const std::vector<Va
             if (!typed[static_cast<size_t>(i)] && !v.isNull()) {
                 // An expression: the first value that is not Null tells the type.
                 f.fields[static_cast<size_t>(i)].type =
-                    v.isText()
+                    v.isText() || v.isBlob()
                         ? FieldType::Text
                         : (v.kind() == Value::Kind::Integer ? FieldType::Long : FieldType::Double);
                 typed[static_cast<size_t>(i)] = true;

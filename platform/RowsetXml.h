@@ -42,6 +42,9 @@ struct RowsetTable
 // "False"), dateTime ("2024-05-01T10:30:00"; held as "2024-05-01 10:30:00").
 // A Null value is an omitted attribute. Doubles are written with "." and as many digits as
 // reading them back exactly needs.
+// The format has no bytes: a BLOB that a set read from a data file is written as the text of
+// its bytes (what the program shows of it) and reads back as that text; bytes that are no
+// text a rowset file can hold are refused as such a text is, and nothing is written.
 // Field names: a name that is a plain XML name of ASCII letters, digits, "_", "-" and "." is
 // written as it is; any other (blanks, umlauts, ...) is written as name='c<field number from
 // 0>' with the real name in rs:name='...', as ADO does, and read back from rs:name.

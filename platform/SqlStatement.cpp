@@ -50,8 +50,6 @@ void throwSqlError(sqlite3* db, const std::string& what)
     const int code = sqlite3_extended_errcode(db);
     const char* file = sqlite3_db_filename(db, "main");
     const DataFault fault = faultOf(code, sqlite3_system_errno(db));
-    if (fault == DataFault::Locked && file != nullptr)
-        noteFileHeld(file);
     throw DbError(what + ": " + sqlite3_errmsg(db), code & 0xFF, fault,
                   file != nullptr ? file : "");
 }
@@ -118,6 +116,11 @@ void Statement::bind(const std::vector<Value>& params)
             rc = sqlite3_bind_text64(stmt_, n, v.text().data(), v.text().size(), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
             break;
+        case Value::Kind::Blob:
+            // A BLOB again, so that `IS ?` finds the BLOB it was read from.
+            rc =
+                sqlite3_bind_blob64(stmt_, n, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
+            break;
         }
         if (rc != SQLITE_OK)
             throwSqlError(db_, "binding parameter " + std::to_string(n));
@@ -146,11 +149,16 @@ Value Statement::column(int index) const
         return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt_, index)));
     case SQLITE_FLOAT:
         return Value(sqlite3_column_double(stmt_, index));
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
         const int n = sqlite3_column_bytes(stmt_, index);
         return Value(std::string(p != nullptr ? p : "", static_cast<size_t>(n)));
+    }
+    case SQLITE_BLOB: {
+        // A BLOB stays a BLOB: a write by this row binds it as one again.
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, index));
+        const int n = sqlite3_column_bytes(stmt_, index);
+        return Value::blob(std::string(p != nullptr ? p : "", static_cast<size_t>(n)));
     }
     default:
         return Value();

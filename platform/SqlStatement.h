@@ -44,10 +44,11 @@ DataFault faultOf(int extendedCode, int systemErrno);
 // Throws DbError with the database's message, its result code, the fault and the file.
 [[noreturn]] void throwSqlError(sqlite3* db, const std::string& what);
 
-// The action scope's book (PilotAction.cpp): a file found held by a statement of the running
-// action, whether a file was, and the busy cursor's call before a statement waits.
-void noteFileHeld(const std::string& file);
-bool fileHeldInAction(const std::string& file);
+// The action scope's book (PilotAction.cpp): a file that a statement of the running action
+// waited for the whole lock wait and still found held (the busy handler notes it), whether a
+// file was, and the busy cursor's call before a statement waits.
+void noteWaitedOut(const std::string& file) noexcept;
+bool waitedOutInAction(const std::string& file);
 void notifyLockWait() noexcept;
 
 // "name" with inner quotes doubled: an identifier that may be a keyword ("Index") or hold

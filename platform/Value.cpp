@@ -17,6 +17,17 @@ std::string_view trimTrailingBlanks(std::string_view s)
     return s;
 }
 
+// The text of a Text value, the bytes of a Blob: a BLOB reads as the text of its bytes.
+const std::string& charsOf(const Value& v)
+{
+    return v.isBlob() ? v.bytes() : v.text();
+}
+
+bool readsAsText(const Value& v)
+{
+    return v.isText() || v.isBlob();
+}
+
 int compareNumbers(const Value& a, double ad, const Value& b, double bd)
 {
     // Two integers compare exactly; doubles lose precision beyond 2^53.
@@ -64,6 +75,8 @@ std::string Value::toString() const
     }
     case Kind::Text:
         return text();
+    case Kind::Blob:
+        return bytes();
     }
     return {};
 }
@@ -76,7 +89,8 @@ std::optional<double> Value::asNumber() const
     case Kind::Real:
         return real();
     case Kind::Text:
-        return parseNumber(text());
+    case Kind::Blob:
+        return parseNumber(charsOf(*this));
     case Kind::Null:
         break;
     }
@@ -92,9 +106,9 @@ std::int64_t Value::toInt() const
 {
     if (kind() == Kind::Integer)
         return integer();
-    if (kind() == Kind::Text) {
+    if (readsAsText(*this)) {
         // Whole numbers in text keep all 64 bits.
-        const std::string_view t = trimBlanks(text());
+        const std::string_view t = trimBlanks(charsOf(*this));
         std::int64_t i = 0;
         const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
         if (ec == std::errc() && ptr == t.data() + t.size() && !t.empty())
@@ -114,10 +128,11 @@ std::int64_t Value::toInt() const
 
 bool Value::toBool() const
 {
-    if (kind() == Kind::Text) {
-        if (equalsNoCase(trimBlanks(text()), "true"))
+    if (readsAsText(*this)) {
+        const std::string_view t = trimBlanks(charsOf(*this));
+        if (equalsNoCase(t, "true"))
             return true;
-        if (equalsNoCase(trimBlanks(text()), "false"))
+        if (equalsNoCase(t, "false"))
             return false;
     }
     if (kind() == Kind::Integer)
@@ -131,6 +146,19 @@ const std::string& Value::text() const
     return kind() == Kind::Text ? std::get<3>(data_) : empty;
 }
 
+Value Value::blob(std::string bytes)
+{
+    Value v;
+    v.data_ = Bytes{std::move(bytes)};
+    return v;
+}
+
+const std::string& Value::bytes() const
+{
+    static const std::string empty;
+    return kind() == Kind::Blob ? std::get<4>(data_).data : empty;
+}
+
 bool Value::operator==(const Value& other) const
 {
     if (isNumber() && other.isNumber()) {
@@ -140,7 +168,7 @@ bool Value::operator==(const Value& other) const
     }
     if (kind() != other.kind())
         return false;
-    return kind() == Kind::Null || text() == other.text();
+    return kind() == Kind::Null || charsOf(*this) == charsOf(other);
 }
 
 std::optional<int> compareForSearch(const Value& field, const Value& other,
@@ -156,15 +184,15 @@ std::optional<int> compareForSearch(const Value& field, const Value& other,
         if (a && b)
             return compareNumbers(field, *a, other, *b);
     }
-    std::string_view a = field.isText() ? std::string_view(field.text()) : std::string_view();
-    std::string_view b = other.isText() ? std::string_view(other.text()) : std::string_view();
+    std::string_view a = charsOf(field);
+    std::string_view b = charsOf(other);
     std::string aText;
     std::string bText;
-    if (!field.isText()) {
+    if (!readsAsText(field)) {
         aText = field.toString();
         a = aText;
     }
-    if (!other.isText()) {
+    if (!readsAsText(other)) {
         bText = other.toString();
         b = bText;
     }
@@ -184,7 +212,7 @@ int compareForSort(const Value& a, const Value& b)
         return 0;
     if (a.isNumber())
         return compareNumbers(a, a.toDouble(), b, b.toDouble());
-    return compareNoCase(a.text(), b.text());
+    return compareNoCase(charsOf(a), charsOf(b));
 }
 
 } // namespace tv

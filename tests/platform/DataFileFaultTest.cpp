@@ -11,11 +11,20 @@
 #include "support/LockWaits.h"
 #include "support/ReadOnlyFolder.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 
 using tv::Connection;
 using tv::DataFault;
@@ -302,4 +311,129 @@ TEST(DataFileFailing, OwnChangesAreToldApartFromAnotherProgramsChanges)
     EXPECT_TRUE(shown.Field("Name").isNull());
     Connection::Transaction tx(f.db);
     EXPECT_NO_THROW(f.db.RequireRow(shown.RowAsRead()));
+}
+
+namespace {
+
+// Another program holds the file from now on and lets go after `ms` by itself (the flight
+// window coming back while a backup tool holds data.tvd for a moment).
+class HeldFor
+{
+public:
+    HeldFor(const std::filesystem::path& file, int ms)
+    {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot hold " + file.string());
+        release_ = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    ~HeldFor()
+    {
+        release_.join();
+        sqlite3_close(db_);
+    }
+    HeldFor(const HeldFor&) = delete;
+    HeldFor& operator=(const HeldFor&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread release_;
+};
+
+// Counts the statements that begin to wait; gives the wait back as it was.
+struct WaitCount
+{
+    int waits = 0;
+    int waitMs = Connection::BusyWaitMs();
+    WaitCount()
+    {
+        tv::setLockWaitNotifier([this] { ++waits; });
+    }
+    ~WaitCount()
+    {
+        tv::setLockWaitNotifier({});
+        Connection::SetBusyWaitMs(waitMs);
+    }
+};
+
+} // namespace
+
+TEST(DataFileFailing, OnlyAWholeWaitInVainSparesTheRestOfTheActionItsWait)
+{
+    const struct
+    {
+        const char* label;
+        bool shortTry;
+        int waitMs;         // of the first read, which finds the file held
+        bool nextReadWaits; // a full read after it in the same action
+    } cases[] = {
+        {"a short try (the moving map's redraw)", true, 2000, true},
+        {"a read that did not wait", false, 0, true},
+        {"a whole wait that ran out", false, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Folder f;
+        WaitCount count;
+        const HeldFor held(f.path, 200);
+        {
+            const tv::PilotAction action;
+            Connection::SetBusyWaitMs(c.waitMs);
+            {
+                std::optional<Connection::ShortWait> quick;
+                if (c.shortTry)
+                    quick.emplace(f.db);
+                EXPECT_EQ(faultOf([&] { f.names(); }), DataFault::Locked);
+            }
+            Connection::SetBusyWaitMs(2000);
+            const int before = count.waits;
+            // Waits until the lock ends, or fails at once.
+            EXPECT_EQ(faultOf([&] { f.names(); }),
+                      c.nextReadWaits ? DataFault::None : DataFault::Locked);
+            EXPECT_EQ(count.waits, before + (c.nextReadWaits ? 1 : 0));
+        }
+        // The next action waits again (until the lock ends, where it has not yet).
+        const tv::PilotAction next;
+        EXPECT_EQ(f.names(), "Ulm;");
+    }
+}
+
+// A message box that a handler opens runs an event loop of its own: a handler in it is an
+// action of its own and waits for the file again; the handler that opened the box goes on as
+// the action it was and does not wait again.
+TEST(DataFileFailing, AMessageBoxNeitherEndsTheActionThatOpenedItNorSharesIt)
+{
+    int argc = 1;
+    char name[] = "test_platform";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    // As the program's start does (core/forms/BusyCursor.cpp).
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [] { tv::PilotAction::loopIdle(); });
+    Folder f;
+    tvtest::HeldDataFile held(f.path);
+    const tvtest::LockWaits waits;
+    const auto read = [&] { return faultOf([&] { f.names(); }); };
+    const auto box = [](const std::function<void()>& clickInIt) {
+        QEventLoop loop;
+        QTimer::singleShot(20, [&] {
+            const tv::PilotAction click;
+            clickInIt();
+            loop.quit();
+        });
+        loop.exec();
+    };
+    const tv::PilotAction action;
+    EXPECT_EQ(read(), DataFault::Locked);
+    EXPECT_EQ(waits.count(), 1);
+    box([] {}); // the pilot reads the message and clicks OK
+    EXPECT_EQ(read(), DataFault::Locked);
+    EXPECT_EQ(waits.count(), 1);
+    box([&] { EXPECT_EQ(read(), DataFault::Locked); }); // a button in the box reads the file
+    EXPECT_EQ(waits.count(), 2);
+    EXPECT_EQ(read(), DataFault::Locked);
+    EXPECT_EQ(waits.count(), 2);
 }

@@ -641,3 +641,15 @@ TEST(RowsetFileSaving, ATableTheReaderWouldRefuseAsTooLargeIsNotWritten)
     back.OpenFile(file);
     EXPECT_EQ(back.Field("Notes").toString().size(), fits);
 }
+
+TEST(RowsetFileSaving, BytesReadFromADataFileAreWrittenAsTheirTextOrRefused)
+{
+    tv::RowsetTable table;
+    table.fields.resize(1);
+    table.fields[0].name = "Notiz";
+    table.rowCount = 1;
+    table.cells = {Value::blob("Ulm")};
+    EXPECT_EQ(tv::readRowsetXml(tv::writeRowsetXml(table)).cells.at(0), Value("Ulm"));
+    table.cells = {Value::blob(std::string("\0\xFF", 2))};
+    EXPECT_THROW(tv::writeRowsetXml(table), DbError);
+}

@@ -70,6 +70,26 @@ TEST(ValueComparison, SearchIgnoresCaseAndComparesNumbersAsNumbers)
     EXPECT_LT(tv::compareForSort(99, "a"), 0);
 }
 
+TEST(ValueComparison, BytesReadAsTheirTextButEqualOnlyTheSameBytes)
+{
+    const Value bytes = Value::blob("Öhringen");
+    EXPECT_TRUE(bytes.isBlob());
+    EXPECT_FALSE(bytes.isText());
+    EXPECT_EQ(bytes.toString(), "Öhringen");
+    EXPECT_EQ(Value::blob(" 12.5 ").toDouble(), 12.5);
+    EXPECT_EQ(Value::blob("9007199254740993").toInt(), 9007199254740993);
+    EXPECT_TRUE(Value::blob("True").toBool());
+    EXPECT_FALSE(Value::blob("12abc").asNumber());
+    EXPECT_EQ(bytes, Value::blob("Öhringen"));
+    EXPECT_NE(bytes, Value("Öhringen")); // as in the data file
+    EXPECT_NE(Value::blob(""), Value());
+    EXPECT_NE(Value::blob("12"), Value(12));
+    EXPECT_EQ(tv::compareForSearch(bytes, "öHRINGEN"), 0);
+    EXPECT_GT(*tv::compareForSearch(Value::blob("10"), 9), 0);
+    EXPECT_EQ(tv::compareForSort(bytes, "öhringen"), 0);
+    EXPECT_LT(tv::compareForSort(99, Value::blob("a")), 0);
+}
+
 TEST(FieldAssignment, ValuesAreConvertedForTheirField)
 {
     const auto field = [](FieldType type, int size = 0) {
@@ -92,6 +112,9 @@ TEST(FieldAssignment, ValuesAreConvertedForTheirField)
     EXPECT_EQ(tv::valueForField(field(FieldType::Char, 4), "Öl"), Value("Öl  "));
     EXPECT_EQ(tv::valueForField(field(FieldType::Boolean), -1), Value(1));
     EXPECT_THROW(tv::valueForField(field(FieldType::Boolean), "ja"), tv::DbError);
+    EXPECT_THROW(tv::valueForField(field(FieldType::Boolean), Value::blob("ja")), tv::DbError);
+    EXPECT_EQ(tv::valueForField(field(FieldType::DateTime), Value::blob("2024-05-01")),
+              Value("2024-05-01"));
     EXPECT_TRUE(tv::valueForField(field(FieldType::Long), Value()).isNull());
 }
 
