@@ -79,6 +79,20 @@ ShownCategory shownCategory(const Recordset& list)
     return {list.Field("rowid").toInt(), list.Field("Kategorie"), list.RowAsRead()};
 }
 
+bool selectShownCategory(Recordset& list, const ShownCategory* chosen)
+{
+    if (chosen != nullptr)
+        for (list.MoveFirst(); !list.Eof(); list.MoveNext())
+            if (list.Field("rowid").toInt() == chosen->rowid &&
+                list.Field("Kategorie") == chosen->name)
+                return true;
+    if (list.RecordCount() > 0) {
+        list.MoveFirst();
+        list.MovePrevious(); // before the first row: none current
+    }
+    return false;
+}
+
 std::vector<CategoryRow> listCategories(Connection& db)
 {
     Recordset rs;

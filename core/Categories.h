@@ -38,6 +38,11 @@ struct ShownCategory
 };
 // The current row of a set opened with kCategoryListSql. Throws DbError without a current row.
 ShownCategory shownCategory(const Recordset& list);
+// Makes the category `chosen` the current row of `list` (a set opened with kCategoryListSql,
+// read again since) while the list still holds it as shown: the same key and the same name
+// (Null as Null, text byte for byte), at whatever place. Otherwise, and for no `chosen`, no row
+// is current: a list read again never selects a row for the pilot. True when found.
+bool selectShownCategory(Recordset& list, const ShownCategory* chosen);
 
 struct CategoryRow
 {
