@@ -79,9 +79,16 @@ ShownCategory shownCategory(const Recordset& list)
     return {list.Field("rowid").toInt(), list.Field("Kategorie"), list.RowAsRead()};
 }
 
-bool selectShownCategory(Recordset& list, const ShownCategory* chosen)
+std::optional<ShownCategory> chosenCategory(const Recordset& list)
 {
-    if (chosen != nullptr)
+    if (!list.HasCurrentRow())
+        return std::nullopt;
+    return shownCategory(list);
+}
+
+bool selectShownCategory(Recordset& list, const std::optional<ShownCategory>& chosen)
+{
+    if (chosen)
         for (list.MoveFirst(); !list.Eof(); list.MoveNext())
             if (list.Field("rowid").toInt() == chosen->rowid &&
                 list.Field("Kategorie") == chosen->name)

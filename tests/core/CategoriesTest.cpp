@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,17 +235,19 @@ TEST(ChosenCategoryAfterAReread, StaysWhileTheListHoldsItAsShownAndIsDroppedOthe
         tv::Recordset list;
         list.Open(tv::kCategoryListSql, f.db);
         list.SetAbsolutePosition(c.chosenPosition);
-        const tv::ShownCategory chosen = tv::shownCategory(list);
+        const std::optional<tv::ShownCategory> chosen = tv::chosenCategory(list);
         for (const char* statement : c.sql)
             f.db.Execute(statement);
         list.Requery();
 
-        EXPECT_EQ(tv::selectShownCategory(list, &chosen), c.selectedAfter != 0);
+        EXPECT_EQ(tv::selectShownCategory(list, chosen), c.selectedAfter != 0);
         EXPECT_EQ(list.HasCurrentRow(), c.selectedAfter != 0);
-        if (c.selectedAfter != 0)
+        if (c.selectedAfter != 0) {
             EXPECT_EQ(list.AbsolutePosition(), c.selectedAfter);
-        EXPECT_FALSE(tv::selectShownCategory(list, nullptr));
+        }
+        EXPECT_FALSE(tv::selectShownCategory(list, std::nullopt));
         EXPECT_FALSE(list.HasCurrentRow()) << "nothing chosen selects nothing";
+        EXPECT_FALSE(tv::chosenCategory(list));
     }
 }
 
