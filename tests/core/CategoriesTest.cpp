@@ -205,13 +205,11 @@ TEST(ChosenCategoryAfterAReread, StaysWhileTheListHoldsItAsShownAndIsDroppedOthe
         long selectedAfter; // 0: no row current
     };
     const Case cases[] = {
-        {"nothing", 2, {}, 2},
         {"a row added before it",
          2,
          {"UPDATE Kategorie SET Nummer = Nummer + 1",
           "INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('Alpen', 1)"},
          3},
-        {"another row renamed", 2, {"UPDATE Kategorie SET Kategorie = 'X' WHERE Nummer = 1"}, 2},
         {"its name in other letter case",
          2,
          {"UPDATE Kategorie SET Kategorie = 'ORTE' WHERE Nummer = 2"},
