@@ -79,6 +79,27 @@ ShownCategory shownCategory(const Recordset& list)
     return {list.Field("rowid").toInt(), list.Field("Kategorie"), list.RowAsRead()};
 }
 
+std::optional<ShownCategory> chosenCategory(const Recordset& list)
+{
+    if (!list.HasCurrentRow())
+        return std::nullopt;
+    return shownCategory(list);
+}
+
+bool selectShownCategory(Recordset& list, const std::optional<ShownCategory>& chosen)
+{
+    if (chosen)
+        for (list.MoveFirst(); !list.Eof(); list.MoveNext())
+            if (list.Field("rowid").toInt() == chosen->rowid &&
+                list.Field("Kategorie") == chosen->name)
+                return true;
+    if (list.RecordCount() > 0) {
+        list.MoveFirst();
+        list.MovePrevious(); // before the first row: none current
+    }
+    return false;
+}
+
 std::vector<CategoryRow> listCategories(Connection& db)
 {
     Recordset rs;

@@ -16,6 +16,7 @@
 #include "platform/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,13 @@ struct ShownCategory
 };
 // The current row of a set opened with kCategoryListSql. Throws DbError without a current row.
 ShownCategory shownCategory(const Recordset& list);
+// The current row of such a set; nothing when no row is current (none chosen).
+std::optional<ShownCategory> chosenCategory(const Recordset& list);
+// Makes the category `chosen` the current row of `list` (a set opened with kCategoryListSql,
+// read again since) while the list still holds it as shown: the same key and the same name
+// (Null as Null, text byte for byte), at whatever place. Otherwise, and for no `chosen`, no row
+// is current: a list read again never selects a row for the pilot. True when found.
+bool selectShownCategory(Recordset& list, const std::optional<ShownCategory>& chosen);
 
 struct CategoryRow
 {

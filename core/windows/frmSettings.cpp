@@ -31,6 +31,9 @@
 #include <QSerialPort>
 #include <QTableView>
 
+#include <algorithm>
+#include <optional>
+
 namespace tv {
 namespace {
 
@@ -145,8 +148,10 @@ bool frmSettings::english() const
 void frmSettings::Form_Load()
 {
     CategoryRS = std::make_unique<Recordset>();
-    // A failure is told by the activation that follows, which reads again.
-    refreshCategories(1, false);
+    // The first row is current, as the window always opened. A failure is told by the
+    // activation that follows, which reads again.
+    readCategories(false);
+    showCategories();
     hideFramesOfMissingFiles();
 }
 
@@ -164,9 +169,10 @@ void frmSettings::hideFramesOfMissingFiles()
 void frmSettings::Form_Activate()
 {
     hideFramesOfMissingFiles();
-    // Coming back reads the categories that could not be read before.
-    if (CategoryRS && CategoryRS->State() != Recordset::kStateOpen)
-        refreshCategories(1);
+    // Coming back reads the categories that could not be read before, or that another window
+    // or program changed since.
+    if (categoriesOutdated())
+        rereadCategories(true);
     if (QNHDate == today())
         tQNH->setText(QString::number(QNH));
     else
@@ -605,48 +611,80 @@ int frmSettings::selectedCategoryPosition() const
     return pos >= 1 ? static_cast<int>(pos) : 0;
 }
 
-bool frmSettings::refreshCategories(long selectPosition, bool tellFailure)
-{
-    bool read = false;
-    if (MainConnection && CategoryRS) {
-        try {
-            if (CategoryRS->State() == Recordset::kStateOpen)
-                CategoryRS->Requery(); // keeps the rows it had when it fails
-            else
-                CategoryRS->Open(kCategoryListSql, *MainConnection);
-            read = true;
-        } catch (const DbError& e) {
-            if (tellFailure)
-                MsgBox(withDataFault(english() ? QStringLiteral("The categories could not be read.")
-                                               : QStringLiteral("Die Kategorien konnten nicht "
-                                                                "gelesen werden."),
-                                     e),
-                       english() ? QStringLiteral("Data error") : QStringLiteral("Datenfehler"));
-        }
-    }
-    categoryModel_->load(CategoryRS.get());
-    selectCategoryRow(selectPosition);
-    return read;
-}
-
-bool frmSettings::categoriesRead()
+bool frmSettings::readCategories(bool tellFailure)
 {
     if (!MainConnection || !CategoryRS)
         return false;
-    return CategoryRS->State() == Recordset::kStateOpen || refreshCategories(1);
+    try {
+        if (CategoryRS->State() == Recordset::kStateOpen)
+            CategoryRS->Requery(); // keeps the rows it had when it fails
+        else
+            CategoryRS->Open(kCategoryListSql, *MainConnection);
+        categoriesUnread_ = false;
+        return true;
+    } catch (const DbError& e) {
+        categoriesUnread_ = true; // the next action reads
+        if (tellFailure)
+            MsgBox(withDataFault(english() ? QStringLiteral("The categories could not be read.")
+                                           : QStringLiteral("Die Kategorien konnten nicht "
+                                                            "gelesen werden."),
+                                 e),
+                   english() ? QStringLiteral("Data error") : QStringLiteral("Datenfehler"));
+        return false;
+    }
 }
 
-void frmSettings::selectCategoryRow(long position)
+bool frmSettings::categoriesOutdated() const
 {
-    const long count = categoryModel_->rowCount();
-    if (count == 0)
-        return;
-    if (position < 1 || position > count)
-        position = position < 1 ? 1 : count;
+    return CategoryRS && (CategoryRS->State() != Recordset::kStateOpen || categoriesUnread_ ||
+                          CategoryRS->ChangedSinceRead());
+}
+
+bool frmSettings::rereadCategories(bool tellFailure)
+{
+    const std::optional<ShownCategory> chosen =
+        CategoryRS ? chosenCategory(*CategoryRS) : std::nullopt;
+    const bool read = readCategories(tellFailure);
+    if (read)
+        selectShownCategory(*CategoryRS, chosen);
+    showCategories();
+    return read;
+}
+
+void frmSettings::showCategoriesAt(long position)
+{
+    // A read that fails keeps the rows and the row shown before; the next action reads.
+    if (readCategories(true)) {
+        const long count = CategoryRS->RecordCount();
+        if (count > 0)
+            CategoryRS->SetAbsolutePosition(std::clamp(position, 1L, count));
+    }
+    showCategories();
+}
+
+bool frmSettings::categoriesCurrent()
+{
+    if (!MainConnection || !CategoryRS)
+        return false;
+    return !categoriesOutdated() || rereadCategories(true);
+}
+
+void frmSettings::showCategories()
+{
+    const bool noneChosen =
+        CategoryRS && CategoryRS->State() == Recordset::kStateOpen && !CategoryRS->HasCurrentRow();
+    categoryModel_->load(CategoryRS.get());
+    // Binding makes the first row of a set without a current row current: none stays none.
+    if (noneChosen)
+        selectShownCategory(*CategoryRS, std::nullopt);
     // Moving the current row by code never copies its name into tKategorie.
     SkipRowCopy = true;
-    guarded([&] { CategoryRS->SetAbsolutePosition(position); });
-    gridKategorie->setCurrentIndex(categoryModel_->index(static_cast<int>(position - 1), 1));
+    const int row = categoryModel_->currentRow();
+    // Set also when none is current: a view that got the keyboard would make the first row
+    // current by itself.
+    gridKategorie->setCurrentIndex(row >= 0 ? categoryModel_->index(row, 1) : QModelIndex());
+    if (row < 0)
+        gridKategorie->clearSelection();
     SkipRowCopy = false;
 }
 
@@ -659,11 +697,12 @@ void frmSettings::gridKategorie_RowColChange()
 
 void frmSettings::gridKategorie_HeadClick(int column)
 {
-    const long keep = selectedCategoryPosition();
-    if (column == 0 && CategoryRS && CategoryRS->State() == Recordset::kStateOpen)
-        guarded([this] { CategoryRS->Sort("Nummer ASC"); });
-    categoryModel_->load(CategoryRS.get());
-    selectCategoryRow(keep);
+    if (column == 0 && CategoryRS && CategoryRS->State() == Recordset::kStateOpen) {
+        const std::optional<ShownCategory> chosen = chosenCategory(*CategoryRS);
+        CategoryRS->Sort("Nummer ASC");
+        selectShownCategory(*CategoryRS, chosen);
+    }
+    showCategories();
 }
 
 void frmSettings::tKategorie_DblClick()
@@ -704,31 +743,29 @@ void frmSettings::cmdAdd_Click()
         categoryMessage(CategoryStatus::EmptyName, english());
         return;
     }
-    // A list shown empty gets the new row first, also when reading it now shows rows.
-    const bool shownEmpty = categoryModel_->rowCount() == 0;
-    if (!categoriesRead())
+    if (!categoriesCurrent())
         return;
     try {
-        const CategoryOutcome r =
-            addCategory(*MainConnection, name, shownEmpty ? 0 : selectedCategoryPosition());
+        // Without a row selected (a list shown empty, or read again without the pilot's row)
+        // the new row goes first: nothing is passed over that the pilot did not choose.
+        const CategoryOutcome r = addCategory(*MainConnection, name, selectedCategoryPosition());
         if (r.status != CategoryStatus::Done) {
             categoryMessage(r.status, english());
             return;
         }
-        refreshCategories(r.position);
+        showCategoriesAt(r.position);
     } catch (const DbError& e) {
-        reportCategoryUnsaved(e);
-        refreshCategories(selectedCategoryPosition(), false); // shows the list as it stands
+        categoryChangeRefused(e);
     }
 }
 
 bool frmSettings::categoryShown()
 {
-    // A list shown empty is read and shown first; the pilot then picks the row to act on.
-    const bool shownEmpty = categoryModel_->rowCount() == 0;
-    if (!categoriesRead())
+    // A list read now (shown empty before, or changed by another window or program) keeps only
+    // the row the pilot chose; he picks the row to act on.
+    if (!categoriesCurrent())
         return false;
-    if (!shownEmpty && CategoryRS->HasCurrentRow())
+    if (CategoryRS->HasCurrentRow())
         return true;
     MsgBox(english() ? QStringLiteral("No category is selected.")
                      : QStringLiteral("Es ist keine Kategorie ausgewählt."),
@@ -737,11 +774,21 @@ bool frmSettings::categoryShown()
     return false;
 }
 
+void frmSettings::categoryChangeRefused(const DbError& error)
+{
+    reportCategoryUnsaved(error);
+    // Held by another program: this action waited for the file once; the next one reads the
+    // list, so that the box goes at once.
+    if (error.fault() == DataFault::Locked)
+        categoriesUnread_ = true;
+    else
+        rereadCategories(false); // shows the list as it stands
+}
+
 void frmSettings::cmdChange_Click()
 {
     if (!categoryShown())
         return;
-    const long position = selectedCategoryPosition();
     try {
         const CategoryOutcome r = renameCategory(*MainConnection, shownCategory(*CategoryRS),
                                                  tKategorie->text().toStdString());
@@ -749,10 +796,9 @@ void frmSettings::cmdChange_Click()
             categoryMessage(r.status, english());
             return;
         }
-        refreshCategories(r.position);
+        showCategoriesAt(r.position);
     } catch (const DbError& e) {
-        reportCategoryUnsaved(e);
-        refreshCategories(position, false); // shows the list as it stands
+        categoryChangeRefused(e);
     }
 }
 
@@ -760,12 +806,10 @@ void frmSettings::cmdDelete_Click()
 {
     if (!categoryShown())
         return;
-    const long position = selectedCategoryPosition();
     try {
-        refreshCategories(deleteCategory(*MainConnection, shownCategory(*CategoryRS)).position);
+        showCategoriesAt(deleteCategory(*MainConnection, shownCategory(*CategoryRS)).position);
     } catch (const DbError& e) {
-        reportCategoryUnsaved(e);
-        refreshCategories(position, false); // shows the list as it stands
+        categoryChangeRefused(e);
     }
 }
 

@@ -185,15 +185,29 @@ private:
     void reportCategoryUnsaved(const DbError& error);
     // The interval box held no time above 0 with the logger on: says which interval stays.
     void reportRefusedInterval(const QString& typed, const QString& keptSeconds);
-    void selectCategoryRow(long position);
     void onSerialError(int error);
-    // Reads the categories again (opens them when they could never be read) and selects the
-    // row at `selectPosition`. A read that fails keeps the rows read last and is told unless
-    // `tellFailure` is false (the action told its own failure already). True when read.
-    bool refreshCategories(long selectPosition, bool tellFailure = true);
-    // The categories are read, or the pilot was told why not.
-    bool categoriesRead();
-    // A category the pilot was shown is selected, or the pilot was told why nothing is done.
+    // Reads the categories (opens them when they could never be read); the set's first row is
+    // then current. A read that fails keeps the rows read last, leaves them to the next action
+    // to read, and is told unless `tellFailure` is false. True when read.
+    bool readCategories(bool tellFailure);
+    // The list may show other categories than the file holds: never read, left unread by a
+    // failure, or changed since by another window or program.
+    bool categoriesOutdated() const;
+    // Reads the list again: the row the pilot chose stays selected while the list still holds
+    // it as shown (its key and name), otherwise none is. True when read.
+    bool rereadCategories(bool tellFailure);
+    // Before a change acts on the list: reads it again when it is outdated. False when it could
+    // not be read (the pilot was told).
+    bool categoriesCurrent();
+    // After the pilot's own change: reads the list and selects the row at `position` (1-based,
+    // within the list).
+    void showCategoriesAt(long position);
+    // Fills the grid from CategoryRS and selects its current row, or none.
+    void showCategories();
+    // A category change the file refused: tells the pilot, then shows the list as it stands.
+    void categoryChangeRefused(const DbError& error);
+    // A category the pilot chose is selected in a current list, or the pilot was told why
+    // nothing is done.
     bool categoryShown();
     bool english() const;
 
@@ -211,7 +225,9 @@ private:
     std::unique_ptr<Recordset> CategoryRS;
     CategoryTableModel* categoryModel_ = nullptr;
     bool SkipRowCopy = false;
-    // Files whose failed save was reported during this visit of the window.
+    // A read of the list failed, or a change was refused while another program held the file:
+    // the next action reads the list.
+    bool categoriesUnread_ = false;
 };
 
 } // namespace tv

@@ -1,11 +1,14 @@
 #include "core/Categories.h"
 #include "CategoryFixture.h"
 #include "platform/DbError.h"
+#include "platform/Recordset.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +190,62 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
         EXPECT_THROW(c.change(f), tv::DbError);
         EXPECT_EQ(f.categoryOf("EDDM"), "B");
         EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "B"}}));
+    }
+}
+
+// The pilot chose "Orte" (or the row without a name); the list is read again after another
+// window or program changed the table.
+TEST(ChosenCategoryAfterAReread, StaysWhileTheListHoldsItAsShownAndIsDroppedOtherwise)
+{
+    struct Case
+    {
+        const char* change;
+        long chosenPosition;
+        std::vector<const char*> sql;
+        long selectedAfter; // 0: no row current
+    };
+    const Case cases[] = {
+        {"a row added before it",
+         2,
+         {"UPDATE Kategorie SET Nummer = Nummer + 1",
+          "INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('Alpen', 1)"},
+         3},
+        {"its name in other letter case",
+         2,
+         {"UPDATE Kategorie SET Kategorie = 'ORTE' WHERE Nummer = 2"},
+         0},
+        {"it deleted", 2, {"DELETE FROM Kategorie WHERE Nummer = 2"}, 0},
+        {"its key taken by another row",
+         2,
+         {"DELETE FROM Kategorie WHERE Nummer = 2",
+          "INSERT INTO Kategorie (rowid, Kategorie, Nummer) VALUES (2, 'Seen', 2)"},
+         0},
+        {"the row without a name, another row added",
+         3,
+         {"INSERT INTO Kategorie (Kategorie, Nummer) VALUES ('Zoo', 4)"},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CategoryDb f;
+        f.categories({"Flugplätze", "Orte"});
+        f.db.Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES (NULL, 3)");
+        tv::Recordset list;
+        list.Open(tv::kCategoryListSql, f.db);
+        list.SetAbsolutePosition(c.chosenPosition);
+        const std::optional<tv::ShownCategory> chosen = tv::chosenCategory(list);
+        for (const char* statement : c.sql)
+            f.db.Execute(statement);
+        list.Requery();
+
+        EXPECT_EQ(tv::selectShownCategory(list, chosen), c.selectedAfter != 0);
+        EXPECT_EQ(list.HasCurrentRow(), c.selectedAfter != 0);
+        if (c.selectedAfter != 0) {
+            EXPECT_EQ(list.AbsolutePosition(), c.selectedAfter);
+        }
+        EXPECT_FALSE(tv::selectShownCategory(list, std::nullopt));
+        EXPECT_FALSE(list.HasCurrentRow()) << "nothing chosen selects nothing";
+        EXPECT_FALSE(tv::chosenCategory(list));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/Dates.h"
 #include "support/HeldDataFile.h"
 #include "support/Keyboard.h"
+#include "support/LockWaits.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ReplacedFile.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -609,6 +611,112 @@ TEST_F(CategoryGrid, ACategoryAddedToAListShownEmptyGoesFirst)
     EXPECT_EQ(shown(), (Shown{"1 Neu", "2 A", "3 B"}));
 }
 
+// Opened while another program held data.tvd, the list stayed empty. Once the file is free, the
+// first click reads it, and no row is selected until the pilot chooses one: deleting asks
+// nothing, so a row selected for him would be gone with its waypoints' category.
+TEST_F(CategoryGrid, AListFilledAfterALockHasNoRowSelectedUntilThePilotChoosesOne)
+{
+    port(1, "/dev/null");
+    settingstest::addCategories(db(), {"Flugplätze", "Orte"});
+    settingstest::addWaypoint(db(), "EDDF", "Flugplätze");
+    {
+        tvtest::HeldDataFile held(dir / "data.tvd");
+        window().Form_Activate();
+    }
+    ASSERT_TRUE(shown().empty());
+    window().tKategorie->setText("Seen");
+    QFocusEvent keyboardFocus(QEvent::FocusIn, Qt::TabFocusReason);
+    for (QPushButton* button : {window().cmdChange, window().cmdDelete, window().cmdDelete}) {
+        button->click();
+        QApplication::sendEvent(window().gridKategorie, &keyboardFocus); // tabbing in picks none
+    }
+    EXPECT_EQ(shown(), (Shown{"1 Flugplätze", "2 Orte"}));
+    EXPECT_EQ(window().selectedCategory(), "");
+    EXPECT_TRUE(window().gridKategorie->selectionModel()->selectedRows().empty());
+    EXPECT_EQ(settingstest::categoryOf(db(), "EDDF"), "Flugplätze");
+    EXPECT_EQ(window().tKategorie->text(), "Seen") << "what the pilot typed stays";
+    ASSERT_EQ(messages.size(), 4u); // could not be read, then one for each click
+    for (std::size_t i = 1; i < messages.size(); ++i)
+        EXPECT_EQ(messages[i].text, "Es ist keine Kategorie ausgewählt.");
+
+    clickRow(1);
+    window().tKategorie->setText("Seen");
+    window().cmdChange->click();
+    EXPECT_EQ(shown(), (Shown{"1 Flugplätze", "2 Seen"}));
+    EXPECT_EQ(messages.size(), 4u);
+}
+
+// Another window (the waypoint category manager, the plan window) changed the categories
+// through the program's own connection after the pilot chose "Orte" and typed "Städte": it
+// added "Alpen" first, or renamed "Orte" to "Seen".
+TEST_F(CategoryGrid, AChangeFromAnotherWindowIsReadBeforeTheNextChangeAndOnComingBack)
+{
+    port(1, "/dev/null");
+    const struct
+    {
+        bool chosenRenamed;
+        Shown listed;
+        Shown after; // "Kategorie ändern"
+    } cases[] = {
+        {false, {"1 Alpen", "2 Flugplätze", "3 Orte"}, {"1 Alpen", "2 Flugplätze", "3 Städte"}},
+        {true, {"1 Flugplätze", "2 Seen"}, {"1 Flugplätze", "2 Seen"}},
+    };
+    for (const bool comingBack : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.chosenRenamed ? "renamed" : "added") +
+                         (comingBack ? ", coming back" : ""));
+            closeAllWindows();
+            messages.clear();
+            db().Execute("DELETE FROM Kategorie");
+            settingstest::addCategories(db(), {"Flugplätze", "Orte"});
+            clickRow(1);
+            window().tKategorie->setText("Städte");
+            tv::Recordset list;
+            list.Open(tv::kCategoryListSql, db());
+            list.SetAbsolutePosition(2);
+            if (c.chosenRenamed)
+                tv::renameCategory(db(), tv::shownCategory(list), "Seen");
+            else
+                tv::addCategory(db(), "Alpen", 0);
+            if (comingBack) {
+                window().Form_Activate();
+                EXPECT_EQ(shown(), c.listed);
+                EXPECT_EQ(window().selectedCategory(), c.chosenRenamed ? "" : "Orte");
+            }
+
+            window().cmdChange->click();
+
+            EXPECT_EQ(shown(), c.after);
+            EXPECT_EQ(window().selectedCategory(), c.chosenRenamed ? "" : "Städte");
+            EXPECT_EQ(window().tKategorie->text(), "Städte");
+            ASSERT_EQ(messages.size(), c.chosenRenamed ? 1u : 0u);
+            if (c.chosenRenamed) {
+                EXPECT_EQ(messages[0].text, "Es ist keine Kategorie ausgewählt.");
+            }
+        }
+}
+
+TEST_F(CategoryGrid, ACategoryWithoutANameIsRenamedAndDeletedLikeAnyOther)
+{
+    port(1, "/dev/null");
+    settingstest::addCategories(db(), {"A"});
+    db().Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES (NULL, 2)");
+    clickRow(1);
+    EXPECT_EQ(window().tKategorie->text(), "");
+    window().tKategorie->setText("B");
+    window().cmdChange->click();
+    EXPECT_EQ(shown(), (Shown{"1 A", "2 B"}));
+
+    db().Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES (NULL, 3)");
+    window().Form_Activate(); // coming back reads what another window added
+    EXPECT_EQ(shown(), (Shown{"1 A", "2 B", "3 "}));
+    EXPECT_EQ(window().selectedCategory(), "B");
+    clickRow(2);
+    window().cmdDelete->click();
+    EXPECT_EQ(shown(), (Shown{"1 A", "2 B"}));
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+}
+
 // ----------------------------------------------------------------------------------------------
 // Saves that fail: a program folder that may not be written
 
@@ -722,6 +830,45 @@ TEST_F(FailedSaves, EachCategoryChangeThatCannotBeStoredIsReportedWithItsReasonA
                                 "Liste zeigt die gespeicherten Kategorien.\n\nDie Datei " +
                                     pathOf("data.tvd") +
                                     " oder ihr Ordner ist schreibgeschützt (keine Berechtigung).");
+}
+
+// Each click under a held file waits for it once and shows one box, which goes at once: the
+// list is read by the next action.
+TEST_F(FailedSaves, ACategoryChangeRefusedUnderAHeldFileWaitsOnceAndTheNextActionReads)
+{
+    settingstest::addCategories(db(), {"A", "B"});
+    window().Form_Activate();
+    tv::setMsgBoxHook([this](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        tv::PilotAction::loopIdle(); // the box's own event loop, while the pilot reads it
+        return tv::MsgResult::Ok;
+    });
+    for (QPushButton* tv::frmSettings::*button :
+         {&tv::frmSettings::cmdAdd, &tv::frmSettings::cmdChange, &tv::frmSettings::cmdDelete}) {
+        messages.clear();
+        clickRow(1);
+        window().tKategorie->setText("C");
+        {
+            tvtest::HeldDataFile held(dir / "data.tvd");
+            tvtest::LockWaits waits;
+            (window().*button)->click();
+            EXPECT_EQ(waits.count(), 1);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.endsWith("wird von einem anderen Programm gesperrt."));
+        EXPECT_EQ(shown(), (Shown{"1 A", "2 B"}));
+        EXPECT_EQ(window().selectedCategory(), "B");
+        EXPECT_EQ(window().tKategorie->text(), "C");
+    }
+    messages.clear();
+    { // the program that held the file added a category first
+        tv::Connection other;
+        other.Open((dir / "data.tvd").string());
+        tv::addCategory(other, "Alpen", 0);
+    }
+    window().cmdChange->click();
+    EXPECT_EQ(shown(), (Shown{"1 Alpen", "2 A", "3 C"})) << "read first, then renamed";
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
 }
 
 TEST_F(FailedSaves, CategoriesThatCannotBeReadAreToldAndReadOnTheNextVisit)
