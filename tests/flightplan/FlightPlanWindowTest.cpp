@@ -76,8 +76,9 @@ TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereA
 }
 
 // Another pilot's data.tvd is put in place while a plan is shown, another route under the key
-// shown: no plan is built from it under the name shown; the pilot is told, and the box and the
-// plan show the new file.
+// shown: no plan is built from it under the name shown; the pilot is told, the box shows the
+// routes of the new file with none chosen (the one shown is not there as shown), no plan is
+// shown, and the pilot's choice builds the plan.
 TEST_F(FlightPlanWindow, AReplacedDataFileIsToldAndShownNotPlannedUnderTheNameShown)
 {
     addRoute("Alpha", northbound());
@@ -91,11 +92,58 @@ TEST_F(FlightPlanWindow, AReplacedDataFileIsToldAndShownNotPlannedUnderTheNameSh
     }
     std::filesystem::rename(dir / "new.tvd", dir / "data.tvd");
     w.cmdCalc->click();
-    ASSERT_FALSE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.endsWith(
         "wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+    EXPECT_EQ(w.cmbRoute->findText("Bravo"), 0);
+    EXPECT_EQ(w.cmbRoute->currentIndex(), -1);
+    EXPECT_EQ(w.plan(), nullptr);
+    EXPECT_EQ(planFile("Alpha").empty(), false) << "the plan shown was saved under its route";
+    w.cmdCalc->click();
+    EXPECT_EQ(messages.back().text, "Bitte eine Strecke auswählen.");
+    messages.clear();
+    choose("Bravo");
     EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Bravo B2");
     EXPECT_EQ(w.planRouteName(), "Bravo");
+    w.cmdCalc->click();
+    EXPECT_EQ(messages.size(), 0u);
+}
+
+// The file refuses every write check of a route (here one whose name is empty in the file): the
+// pilot hears it once per action; the window shows the routes as read, keeps the route chosen
+// while the file holds it as shown, and tries nothing again by itself.
+TEST_F(FlightPlanWindow, ARouteTheFileKeepsRefusingIsToldOncePerActionAndNotTriedAgain)
+{
+    const auto unnamed = addRoute("Ohne Namen", northbound());
+    addRoute("Alpha", {{"A1", 50.00, 8.00}, {"A2", 50.30, 8.00}});
+    tv::MainConnection->Execute("UPDATE Route SET Name = NULL WHERE RouteID = ?", {unnamed});
+    // Should the window try again and again, the file is put right after a few boxes, so that
+    // the test ends.
+    tv::setMsgBoxHook([this](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        if (messages.size() == 4)
+            tv::MainConnection->Execute("UPDATE Route SET Name = 'Repariert'");
+        return tv::MsgResult::Ok;
+    });
+    const std::pair<const char*, std::function<void(tv::frmFlugPlan&)>> actions[] = {
+        {"opening", [this](tv::frmFlugPlan&) { open(); }},
+        {"calculate", [](tv::frmFlugPlan& w) { w.cmdCalc->click(); }},
+        {"revert", [](tv::frmFlugPlan& w) { w.cmdRevert->click(); }},
+        {"coming back", [](tv::frmFlugPlan& w) { w.Form_Deactivate(), w.Form_Activate(); }},
+    };
+    for (const auto& [what, action] : actions) {
+        messages.clear();
+        action(window());
+        ASSERT_EQ(messages.size(), 1u) << what;
+        EXPECT_TRUE(messages[0].text.startsWith("Die Strecke konnte nicht gelesen werden.")) << what;
+        EXPECT_EQ(window().cmbRoute->count(), 2) << what;
+        EXPECT_EQ(window().cmbRoute->currentIndex(), 0) << what << ": the choice as shown stays";
+        EXPECT_EQ(window().plan(), nullptr) << what;
+    }
+    messages.clear();
+    choose("Alpha");
+    EXPECT_EQ(messages.size(), 0u);
+    EXPECT_EQ(window().cmbRoute->currentText() + " " + cell(1, 1), "Alpha A2");
 }
 
 TEST_F(FlightPlanWindow, FirstLoadWritesTheDefaultEntryValues)
