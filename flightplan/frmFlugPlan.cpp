@@ -143,8 +143,7 @@ void frmFlugPlan::tell(const QString& text, const QString& title)
         MsgBox(text, title, MsgButtons::Ok, this);
         return;
     }
-    if (std::none_of(told_.begin(), told_.end(),
-                     [&](const Message& m) { return m.text == text; }))
+    if (std::none_of(told_.begin(), told_.end(), [&](const Message& m) { return m.text == text; }))
         told_.push_back({text, title});
 }
 
@@ -315,6 +314,8 @@ void frmFlugPlan::Form_Activate()
 
 bool frmFlugPlan::readRouteList()
 {
+    if (!MainConnection)
+        return false;
     if (const std::optional<DbError> failed = rereadRouteList()) {
         // The route box and the plan stay as they were; the next action reads again.
         dataFileFailed(german("Die Streckenliste konnte nicht gelesen werden.",
@@ -326,8 +327,7 @@ bool frmFlugPlan::readRouteList()
         return true; // the route box keeps what it showed, nothing is built
     // The route shown when the window was left (or the first): the plan shown so far is saved
     // and this route's plan built.
-    if (fillRouteBox(shownRouteId_, std::nullopt) < 0)
-        fillRouteBox(std::nullopt, std::nullopt);
+    fillRouteBox(shownRouteId_, std::nullopt);
     cmbRoute_Click();
     return true;
 }
@@ -354,7 +354,7 @@ int frmFlugPlan::fillRouteBox(std::optional<std::int64_t> routeId,
 {
     filling_ = true;
     cmbRoute->clear();
-    int chosen = routeId ? -1 : 0;
+    int chosen = -1;
     for (routeList_.MoveFirst(); !routeList_.Eof(); routeList_.MoveNext()) {
         const std::int64_t id = routeList_.Field("RouteID").toInt();
         const std::string name = routeList_.Field("Name").toString();
@@ -362,7 +362,9 @@ int frmFlugPlan::fillRouteBox(std::optional<std::int64_t> routeId,
             chosen = cmbRoute->count();
         cmbRoute->addItem(QString::fromStdString(name), QVariant::fromValue<qlonglong>(id));
     }
-    cmbRoute->setCurrentIndex(cmbRoute->count() > 0 ? chosen : -1);
+    if (chosen < 0 && !asShown && cmbRoute->count() > 0)
+        chosen = 0;
+    cmbRoute->setCurrentIndex(chosen);
     filling_ = false;
     return cmbRoute->currentIndex();
 }
@@ -517,8 +519,7 @@ void frmFlugPlan::SaveFlightPlan()
         if (nameTooLongReported_.insert(planRouteName_).second)
             tell(german("Der Flugplan kann nicht gespeichert werden: der Name der Strecke ist ",
                         "The flight plan cannot be saved: the route name is ") +
-                     QString::fromStdString(fileNameTooLongReason(Language)) +
-                     QStringLiteral("."),
+                     QString::fromStdString(fileNameTooLongReason(Language)) + QStringLiteral("."),
                  german("Datenfehler", "Data error"));
     } else if (saved == PlanSave::Failed) {
         tell(unwritten(german("Der Flugplan konnte nicht gespeichert werden; die alte Datei "

@@ -117,10 +117,11 @@ private:
     // Reads the route list again; the failure when it could not be read (the next action reads
     // again).
     std::optional<DbError> rereadRouteList();
-    // Fills the route box from the route list and chooses the route with key `routeId` (only
-    // while it is named `asShown`, when that is given); without a key the first. Returns the
-    // index chosen, -1 for none.
-    int fillRouteBox(std::optional<std::int64_t> routeId, const std::optional<std::string>& asShown);
+    // Fills the route box from the route list and chooses the route with key `routeId`: the
+    // first when it is gone; with `asShown`, only while it still has that name, else none.
+    // Returns the index chosen, -1 for none.
+    int fillRouteBox(std::optional<std::int64_t> routeId,
+                     const std::optional<std::string>& asShown);
     // The file refused the route the pilot chose as the box showed it, `shownName`.
     void routeRefused(std::int64_t routeId, const std::string& shownName, const DbError& error);
     // The route box stands on a route the pilot has seen: true. Otherwise the list is read and

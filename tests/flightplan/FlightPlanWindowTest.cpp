@@ -135,7 +135,8 @@ TEST_F(FlightPlanWindow, ARouteTheFileKeepsRefusingIsToldOncePerActionAndNotTrie
         messages.clear();
         action(window());
         ASSERT_EQ(messages.size(), 1u) << what;
-        EXPECT_TRUE(messages[0].text.startsWith("Die Strecke konnte nicht gelesen werden.")) << what;
+        EXPECT_TRUE(messages[0].text.startsWith("Die Strecke konnte nicht gelesen werden."))
+            << what;
         EXPECT_EQ(window().cmbRoute->count(), 2) << what;
         EXPECT_EQ(window().cmbRoute->currentIndex(), 0) << what << ": the choice as shown stays";
         EXPECT_EQ(window().plan(), nullptr) << what;
