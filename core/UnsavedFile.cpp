@@ -26,10 +26,25 @@ Told& told()
 
 std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, int language)
 {
+    std::optional<UnsavedNotice> notice = untoldUnsavedNotice(file, language);
+    if (notice)
+        unsavedNoticeShown(file);
+    return notice;
+}
+
+void unsavedNoticeShown(const std::filesystem::path& file)
+{
+    Told& t = told();
+    const std::lock_guard<std::mutex> guard(t.lock);
+    t.files.insert(file.lexically_normal());
+}
+
+std::optional<UnsavedNotice> untoldUnsavedNotice(const std::filesystem::path& file, int language)
+{
     {
         Told& t = told();
         const std::lock_guard<std::mutex> guard(t.lock);
-        if (!t.files.insert(file.lexically_normal()).second)
+        if (t.files.count(file.lexically_normal()) > 0)
             return std::nullopt;
     }
     const std::string path = file.string();

@@ -23,7 +23,14 @@ struct UnsavedNotice
 // konnte nicht in der Datei <file> gespeichert werden. Sie gilt nur bis zum Programmende." /
 // "Nicht gespeichert", a blank line and the reason (unsavedReason); empty when this file's
 // failure was told before in this session.
+// A file counts as told once its message is shown: this one counts it at once, for a box shown
+// right away (reportUnsaved).
 std::optional<UnsavedNotice> unsavedNotice(const std::filesystem::path& file, int language);
+// The same message without counting the file as told, for a window that shows its messages
+// later and may drop one (the flight window while another window is shown): it calls
+// unsavedNoticeShown when the pilot is shown the message.
+std::optional<UnsavedNotice> untoldUnsavedNotice(const std::filesystem::path& file, int language);
+void unsavedNoticeShown(const std::filesystem::path& file);
 
 // Why the last save of `file` failed, worded as for a data file (core/DataFileFault.h): "Der
 // Datenträger der Datei <file> ist voll." / "The file <file> or its folder is read-only (no

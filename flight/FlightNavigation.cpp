@@ -2,6 +2,7 @@
 
 #include "core/GeoMath.h"
 #include "map/NumberText.h"
+#include "platform/Connection.h"
 #include "platform/Recordset.h"
 #include "route/RouteData.h"
 
@@ -207,6 +208,7 @@ ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
         points.State() == Recordset::kStateOpen && !points.Bof() && !points.Eof())
         shownPoint = points.Field("PointID").toInt();
     ActiveRoute::Choice choice = route_.refresh(main, routeId_, routeName_);
+    routesFile_ = main.FileGeneration();
     routeEntries_ = choice.entries;
     routeId_.reset();
     if (choice.chosen >= 0) {
@@ -224,6 +226,14 @@ ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
             route_.restoreTarget(*shownPoint);
     }
     return choice;
+}
+
+bool FlightNavigation::routesFromFileInPlace(Connection& main)
+{
+    if (!routesFile_)
+        return true; // not read yet: the activation reads them
+    main.ForEachRow("SELECT 1", {}, [](const QueryRow&) {});
+    return *routesFile_ == main.FileGeneration();
 }
 
 bool FlightNavigation::chooseRoute(Connection& main, int index)

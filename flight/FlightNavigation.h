@@ -120,6 +120,11 @@ public:
     // the target point shown before (by its waypoint's key; else the first point). Without a
     // fix the aircraft moves to the route's first point. Throws DbError.
     ActiveRoute::Choice refillRoutes(Connection& main);
+    // The route list was read from the file that is data.tvd now. The connection looks at its
+    // file at each statement; one that reads nothing lets it look now, so that a file moved in
+    // place of data.tvd by another program is opened (Connection::FileGeneration). Throws
+    // DbError. True before the routes were first read.
+    bool routesFromFileInPlace(Connection& main);
     // The pilot picked entry `index` of the route box: that route and its points are chosen.
     // False (nothing changed) when there is no such entry or the route is gone. Throws DbError;
     // then the route chosen before stays chosen, points and all.
@@ -215,6 +220,7 @@ private:
     QString routeName_;
     std::optional<int64_t> routeId_;
     std::vector<RouteEntry> routeEntries_;
+    std::optional<std::uint64_t> routesFile_; // the opening of data.tvd the routes came from
     GpsFixBuilder fix_;
     int refreshCounter_ = -1;
     bool figuresBlanked_ = false;

@@ -105,14 +105,15 @@ void FlightMessages::switchBegins()
     switchTold_ = false;
 }
 
-bool FlightMessages::raise(const QString& text, const QString& title)
+bool FlightMessages::raise(const QString& text, const QString& title,
+                           const std::filesystem::path& unsavedFile)
 {
     if (onScreen_ == text ||
         std::any_of(queue_.begin(), queue_.end(), [&](const Message& m) { return m.text == text; }))
         return false;
     if (switching_ && std::exchange(switchTold_, true))
         return false;
-    queue_.push_back({text, title});
+    queue_.push_back({text, title, unsavedFile});
     return true;
 }
 

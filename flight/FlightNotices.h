@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -107,6 +108,9 @@ public:
     {
         QString text;
         QString title;
+        // The file whose "not saved" notice this is (core/UnsavedFile.h), empty for any other
+        // message: it counts as told only once the message is shown.
+        std::filesystem::path unsavedFile;
     };
 
     // The window is being switched to: what waits from before is dropped; until switchEnds()
@@ -116,7 +120,8 @@ public:
 
     // Queues a message; false when it is not to be shown (the same text waits or shows, or
     // the switch has its message already).
-    bool raise(const QString& text, const QString& title = QString());
+    bool raise(const QString& text, const QString& title = QString(),
+               const std::filesystem::path& unsavedFile = {});
     // The next message to show, taken from the queue (it counts as on screen until shown()).
     // `windowShown` false: the flight window is not the one shown and everything is dropped.
     std::optional<Message> take(bool windowShown);

@@ -9,6 +9,7 @@
 #include "flight/FlightNotices.h"
 #include "flight/RouteGrid.h"
 #include "flight/frmGPSmain.h"
+#include "platform/Log.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +70,21 @@ void refillRoutes(frmGPSmain& w)
         routeGridModel(w)->followCurrentRow();
         routeGridModel(w)->highlightCurrent();
     }
+}
+
+void refillRoutesOfAReplacedFile(frmGPSmain& w)
+{
+    if (!MainConnection)
+        return;
+    try {
+        if (w.navigation().routesFromFileInPlace(*MainConnection))
+            return;
+    } catch (const DbError& e) {
+        // The map's notice tells the file that fails; each click would bring the box again.
+        logIgnoredFault(e, "the route box keeps the routes shown until the file can be read");
+        return;
+    }
+    refillRoutes(w);
 }
 
 } // namespace tv

@@ -22,6 +22,10 @@ void bindRouteGrid(frmGPSmain& w);
 // target point (by PointID). Without a fix the aircraft moves to the route's first point.
 // With no routes at all the box is emptied and the grid shows an empty set.
 void refillRoutes(frmGPSmain& w);
+// The pilot's click or key in the window: when another file was put in place of data.tvd since
+// the routes were read (another program did it while the window was shown), the routes are
+// refilled as at an activation.
+void refillRoutesOfAReplacedFile(frmGPSmain& w);
 
 // The grid model (null before setUpRouteGrid).
 RouteGridModel* routeGridModel(frmGPSmain& w);

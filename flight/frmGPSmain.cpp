@@ -197,16 +197,19 @@ void frmGPSmain::Form_Resize()
 
 // ------------------------------------------------------------------------------ messages
 
-void frmGPSmain::tell(const QString& text, const QString& title)
+void frmGPSmain::tell(const QString& text, const QString& title,
+                      const std::filesystem::path& unsavedFile)
 {
-    if (messages_.raise(text, title))
+    if (messages_.raise(text, title, unsavedFile))
         QTimer::singleShot(0, this, [this] { showMessages(); });
 }
 
 void frmGPSmain::tellUnsaved(const std::filesystem::path& file)
 {
-    if (const std::optional<UnsavedNotice> notice = unsavedNotice(file, Language))
-        tell(QString::fromStdString(notice->text), QString::fromStdString(notice->title));
+    // Counted as told when it is shown: a switch that tells another message, or another window
+    // shown meanwhile, drops it, and the next failed save of the file tells it then.
+    if (const std::optional<UnsavedNotice> notice = untoldUnsavedNotice(file, Language))
+        tell(QString::fromStdString(notice->text), QString::fromStdString(notice->title), file);
 }
 
 void frmGPSmain::showMessages()
@@ -218,6 +221,8 @@ void frmGPSmain::showMessages()
     }
     while (const std::optional<FlightMessages::Message> message =
                messages_.take(forms().mdiArea() == nullptr || forms().activeChild() == this)) {
+        if (!message->unsavedFile.empty())
+            unsavedNoticeShown(message->unsavedFile);
         MsgBox(message->text, message->title, MsgButtons::Ok, this);
         messages_.shown();
     }

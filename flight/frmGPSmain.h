@@ -247,7 +247,9 @@ public:
     // ================================================================ messages
     // A message box, shown once the handler that raised it returned, while this window is the
     // one shown, never the same twice at once, one per switch to it (flight/FlightNotices.h).
-    void tell(const QString& text, const QString& title = QString());
+    // `unsavedFile`: the file whose "not saved" notice it is (tellUnsaved).
+    void tell(const QString& text, const QString& title = QString(),
+              const std::filesystem::path& unsavedFile = {});
 
     // ================================================================ life cycle
     void Form_Load() override;

@@ -303,6 +303,16 @@ void frmGPSmain::wireControls()
     onEvent(tNextMap, QEvent::MouseMove, alsoRun(&frmGPSmain::tNextMap_MouseMove));
     onEvent(cmbRoute, QEvent::FocusOut, alsoRun(&frmGPSmain::cmbRoute_LostFocus));
 
+    // The pilot's next click or key anywhere in the window reads the routes of a file put in
+    // place of data.tvd while the window was shown; the control gets the event as well.
+    for (QWidget* control : findChildren<QWidget*>() + QList<QWidget*>{this}) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::KeyPress})
+            onEvent(control, type, [this](QEvent&) {
+                guarded([&] { refillRoutesOfAReplacedFile(*this); });
+                return false;
+            });
+    }
+
     // Keys act when they come up at the control whose press began there (the window itself
     // when nothing in it holds the keyboard): the Enter that closes a message box is not
     // taken for the course or VOR entry beneath it.

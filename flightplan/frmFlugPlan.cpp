@@ -127,11 +127,33 @@ frmFlugPlan::~frmFlugPlan() = default;
 
 template <class F> void frmFlugPlan::runHandler(F&& handler, std::source_location where)
 {
+    ++actionDepth_;
     // The fault is logged by the guard; the pilot learns that the action did not complete.
     if (!guarded(std::forward<F>(handler), where))
-        MsgBox(german("Der Flugplan konnte nicht bearbeitet werden.",
-                      "The flight plan could not be processed."),
-               german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+        tell(german("Der Flugplan konnte nicht bearbeitet werden.",
+                    "The flight plan could not be processed."),
+             german("Datenfehler", "Data error"));
+    if (--actionDepth_ == 0)
+        showTold();
+}
+
+void frmFlugPlan::tell(const QString& text, const QString& title)
+{
+    if (actionDepth_ == 0) {
+        MsgBox(text, title, MsgButtons::Ok, this);
+        return;
+    }
+    if (std::none_of(told_.begin(), told_.end(), [&](const Message& m) { return m.text == text; }))
+        told_.push_back({text, title});
+}
+
+void frmFlugPlan::showTold()
+{
+    // Taken before they show: a box waits for the pilot, and whatever runs meanwhile tells its
+    // own.
+    const std::vector<Message> told = std::exchange(told_, {});
+    for (const Message& m : told)
+        MsgBox(m.text, m.title, MsgButtons::Ok, this);
 }
 
 void frmFlugPlan::buildControls()
@@ -271,10 +293,10 @@ void frmFlugPlan::LoadFlightPlanDefaults()
             out.writeText(texts[i]);
         }
         if (!out.save(path))
-            MsgBox(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
-                                    "The file could not be written:\n"),
-                             path),
-                   german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+            tell(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
+                                  "The file could not be written:\n"),
+                           path),
+                 german("Datenfehler", "Data error"));
     }
     const auto b = boxes();
     for (std::size_t i = 0; i < b.size(); ++i)
@@ -294,38 +316,87 @@ bool frmFlugPlan::readRouteList()
 {
     if (!MainConnection)
         return false;
+    if (const std::optional<DbError> failed = rereadRouteList()) {
+        // The route box and the plan stay as they were; the next action reads again.
+        dataFileFailed(german("Die Streckenliste konnte nicht gelesen werden.",
+                              "The route list could not be read."),
+                       *failed);
+        return false;
+    }
+    if (routeList_.RecordCount() < 1)
+        return true; // the route box keeps what it showed, nothing is built
+    // The route shown when the window was left (or the first): the plan shown so far is saved
+    // and this route's plan built.
+    fillRouteBox(shownRouteId_, std::nullopt);
+    cmbRoute_Click();
+    return true;
+}
+
+std::optional<DbError> frmFlugPlan::rereadRouteList()
+{
+    if (!MainConnection)
+        return std::nullopt;
     try {
         if (routeList_.State() != Recordset::kStateOpen)
             openRouteList(routeList_, *MainConnection);
         else
             routeList_.Requery();
     } catch (const DbError& e) {
-        // The route box and the plan stay as they were; the next action reads again.
         routeListUnread_ = true;
-        dataFileFailed(german("Die Streckenliste konnte nicht gelesen werden.",
-                              "The route list could not be read."),
-                       e);
-        return false;
+        return e;
     }
     routeListUnread_ = false;
-    if (routeList_.RecordCount() < 1)
-        return true; // the route box keeps what it showed, nothing is built
+    return std::nullopt;
+}
+
+int frmFlugPlan::fillRouteBox(std::optional<std::int64_t> routeId,
+                              const std::optional<std::string>& asShown)
+{
     filling_ = true;
     cmbRoute->clear();
-    int choose = 0;
+    int chosen = -1;
     for (routeList_.MoveFirst(); !routeList_.Eof(); routeList_.MoveNext()) {
         const std::int64_t id = routeList_.Field("RouteID").toInt();
-        if (shownRouteId_ && *shownRouteId_ == id)
-            choose = cmbRoute->count();
-        cmbRoute->addItem(QString::fromStdString(routeList_.Field("Name").toString()),
-                          QVariant::fromValue<qlonglong>(id));
+        const std::string name = routeList_.Field("Name").toString();
+        if (routeId && *routeId == id && (!asShown || *asShown == name))
+            chosen = cmbRoute->count();
+        cmbRoute->addItem(QString::fromStdString(name), QVariant::fromValue<qlonglong>(id));
     }
-    cmbRoute->setCurrentIndex(choose);
+    if (chosen < 0 && !asShown && cmbRoute->count() > 0)
+        chosen = 0;
+    cmbRoute->setCurrentIndex(chosen);
     filling_ = false;
-    // The route shown when the window was left (or the first): the plan shown so far is saved
-    // and this route's plan built.
-    cmbRoute_Click();
-    return true;
+    return cmbRoute->currentIndex();
+}
+
+void frmFlugPlan::routeRefused(std::int64_t routeId, const std::string& shownName,
+                               const DbError& error)
+{
+    // The file no longer holds the route as the box showed it (replaced or changed by another
+    // program): the list is read again and shown, the route stays chosen only while the file
+    // holds it as it was shown, and nothing is tried again by itself: the pilot chooses. A list
+    // that cannot be read now is read by the next action; this one tells the refusal alone.
+    bool chosen = false;
+    if (!rereadRouteList()) {
+        chosen = fillRouteBox(routeId, shownName) >= 0;
+    } else {
+        filling_ = true;
+        cmbRoute->setCurrentIndex(-1);
+        filling_ = false;
+    }
+    const bool planKept = chosen && havePlan_ && planRouteId_ == routeId;
+    if (!planKept) {
+        SaveFlightPlan(); // the plan shown so far, under its own route (once per action)
+        clearPlan();
+    }
+    shownRouteId_ = chosen ? std::optional<std::int64_t>(routeId) : std::nullopt;
+    dataFileFailed(planKept ? german("Die Strecke konnte nicht gelesen werden; der angezeigte "
+                                     "Flugplan bleibt unverändert.",
+                                     "The route could not be read; the flight plan shown stays "
+                                     "unchanged.")
+                            : german("Die Strecke konnte nicht gelesen werden.",
+                                     "The route could not be read."),
+                   error);
 }
 
 bool frmFlugPlan::routeToPlan()
@@ -338,21 +409,26 @@ bool frmFlugPlan::routeToPlan()
     }
     if (cmbRoute->currentIndex() >= 0)
         return true;
-    MsgBox(german("Es gibt keine Strecke. Bitte zuerst in der Planung eine Strecke anlegen.",
-                  "There is no route. Please add a route in plan mode first."),
-           QString(), MsgButtons::Ok, this);
+    if (cmbRoute->count() > 0)
+        tell(german("Bitte eine Strecke auswählen.", "Please select a route."), QString());
+    else
+        tell(german("Es gibt keine Strecke. Bitte zuerst in der Planung eine Strecke anlegen.",
+                    "There is no route. Please add a route in plan mode first."),
+             QString());
     return false;
 }
 
 void frmFlugPlan::Form_Deactivate()
 {
-    SaveFlightPlan();
-    saveEntryValues();
+    runHandler([this] {
+        SaveFlightPlan();
+        saveEntryValues();
+    });
 }
 
 void frmFlugPlan::Form_Unload()
 {
-    SaveFlightPlan();
+    runHandler([this] { SaveFlightPlan(); });
 }
 
 void frmFlugPlan::saveEntryValues()
@@ -362,33 +438,39 @@ void frmFlugPlan::saveEntryValues()
         out.writeText(box->text().toStdString());
     const auto path = programFolder() / "fplan.crm";
     if (!out.save(path))
-        MsgBox(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
-                                "The file could not be written:\n"),
-                         path),
-               german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+        tell(unwritten(german("Die Datei konnte nicht geschrieben werden:\n",
+                              "The file could not be written:\n"),
+                       path),
+             german("Datenfehler", "Data error"));
 }
 
 // --- the plan ---------------------------------------------------------------------------------
 
 void frmFlugPlan::cmbRoute_Click()
 {
-    SaveFlightPlan(); // the plan shown so far, under its own route
-    BuildFlightPlan();
+    runHandler([this] {
+        SaveFlightPlan(); // the plan shown so far, under its own route
+        BuildFlightPlan();
+    });
 }
 
 void frmFlugPlan::cmdCalc_Click()
 {
-    if (!routeToPlan())
-        return;
-    calculate_ = true;
-    BuildFlightPlan();
-    calculate_ = false;
+    runHandler([this] {
+        if (!routeToPlan())
+            return;
+        calculate_ = true;
+        BuildFlightPlan();
+        calculate_ = false;
+    });
 }
 
 void frmFlugPlan::cmdRevert_Click()
 {
-    if (routeToPlan())
-        BuildFlightPlan();
+    runHandler([this] {
+        if (routeToPlan())
+            BuildFlightPlan();
+    });
 }
 
 SavedPlan frmFlugPlan::savedPlanOf(const std::string& routeName)
@@ -406,16 +488,16 @@ SavedPlan frmFlugPlan::savedPlanOf(const std::string& routeName)
                            QStringLiteral(" - konnte nicht gelesen werden.");
     if (const auto aside = setDamagedPlanAside(file)) {
         damagedReported_.erase(file.string());
-        MsgBox(unread + QStringLiteral(" Die beschädigte Datei bleibt erhalten als:\n") +
-                   QString::fromStdString(aside->string()),
-               QStringLiteral("Datenfehler"), MsgButtons::Ok, this);
+        tell(unread + QStringLiteral(" Die beschädigte Datei bleibt erhalten als:\n") +
+                 QString::fromStdString(aside->string()),
+             QStringLiteral("Datenfehler"));
     } else {
-        MsgBox(unread +
-                   QStringLiteral(" Die beschädigte Datei kann nicht beiseitegelegt werden; sie "
-                                  "wird nicht überschrieben, der Flugplan der Strecke nicht "
-                                  "gespeichert:\n") +
-                   QString::fromStdString(file.string()),
-               QStringLiteral("Datenfehler"), MsgButtons::Ok, this);
+        tell(unread +
+                 QStringLiteral(" Die beschädigte Datei kann nicht beiseitegelegt werden; sie "
+                                "wird nicht überschrieben, der Flugplan der Strecke nicht "
+                                "gespeichert:\n") +
+                 QString::fromStdString(file.string()),
+             QStringLiteral("Datenfehler"));
     }
     return saved;
 }
@@ -435,17 +517,16 @@ void frmFlugPlan::SaveFlightPlan()
     if (saved == PlanSave::NameTooLong) {
         // Nothing the pilot can do but rename the route: told once, not at every visit.
         if (nameTooLongReported_.insert(planRouteName_).second)
-            MsgBox(german("Der Flugplan kann nicht gespeichert werden: der Name der Strecke ist ",
-                          "The flight plan cannot be saved: the route name is ") +
-                       QString::fromStdString(fileNameTooLongReason(Language)) +
-                       QStringLiteral("."),
-                   german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+            tell(german("Der Flugplan kann nicht gespeichert werden: der Name der Strecke ist ",
+                        "The flight plan cannot be saved: the route name is ") +
+                     QString::fromStdString(fileNameTooLongReason(Language)) + QStringLiteral("."),
+                 german("Datenfehler", "Data error"));
     } else if (saved == PlanSave::Failed) {
-        MsgBox(unwritten(german("Der Flugplan konnte nicht gespeichert werden; die alte Datei "
-                                "bleibt:\n",
-                                "The flight plan could not be saved; the old file is kept:\n"),
-                         file),
-               german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+        tell(unwritten(german("Der Flugplan konnte nicht gespeichert werden; die alte Datei "
+                              "bleibt:\n",
+                              "The flight plan could not be saved; the old file is kept:\n"),
+                       file),
+             german("Datenfehler", "Data error"));
     }
 }
 
@@ -460,7 +541,7 @@ void frmFlugPlan::showRouteOfPlan()
 
 void frmFlugPlan::dataFileFailed(const QString& what, const DbError& error)
 {
-    MsgBox(withDataFault(what, error), german("Datenfehler", "Data error"), MsgButtons::Ok, this);
+    tell(withDataFault(what, error), german("Datenfehler", "Data error"));
 }
 
 void frmFlugPlan::clearPlan()
@@ -505,8 +586,7 @@ void frmFlugPlan::BuildFlightPlan()
             entry[i] = texts[i]->text().toStdString();
         const EntryCheck check = checkEntries(entry);
         if (!check.ok) {
-            MsgBox(QStringLiteral("Fehler in der Dateneingabe..."), QStringLiteral("Datenfehler"),
-                   MsgButtons::Ok, this);
+            tell(QStringLiteral("Fehler in der Dateneingabe..."), QStringLiteral("Datenfehler"));
             markBox(check.failingBox);
             if (!sameRoute)
                 clearPlan();
@@ -523,27 +603,27 @@ void frmFlugPlan::BuildFlightPlan()
             MainConnection->RequireRow(*routeRow);
             input.points = routePlanPoints(*MainConnection, routeId);
         } catch (const DbError& e) {
+            if (e.fault() == DataFault::Changed) {
+                routeRefused(routeId, *routeName, e);
+                return;
+            }
             // What the window shows belongs together: the route box goes back to the route of
             // the plan (or of its absence) shown, which stays as it was.
             showRouteOfPlan();
-            const bool kept = havePlan_ && e.fault() != DataFault::Changed;
-            dataFileFailed(kept ? german("Die Strecke konnte nicht gelesen werden; der "
-                                         "angezeigte Flugplan bleibt unverändert.",
-                                         "The route could not be read; the flight plan "
-                                         "shown stays unchanged.")
-                                : german("Die Strecke konnte nicht gelesen werden.",
-                                         "The route could not be read."),
+            dataFileFailed(havePlan_ ? german("Die Strecke konnte nicht gelesen werden; der "
+                                              "angezeigte Flugplan bleibt unverändert.",
+                                              "The route could not be read; the flight plan "
+                                              "shown stays unchanged.")
+                                     : german("Die Strecke konnte nicht gelesen werden.",
+                                              "The route could not be read."),
                            e);
-            // Not the route the box shows: the box and the plan show the file as it is now.
-            if (e.fault() == DataFault::Changed)
-                readRouteList();
             return;
         }
         shownRouteId_ = routeId;
         if (input.points.empty()) {
-            MsgBox(QStringLiteral("Flugstrecke - ") + cmbRoute->currentText() +
-                       QStringLiteral(" - enthält keine Wegpunkte..."),
-                   QString(), MsgButtons::Ok, this);
+            tell(QStringLiteral("Flugstrecke - ") + cmbRoute->currentText() +
+                     QStringLiteral(" - enthält keine Wegpunkte..."),
+                 QString());
             clearPlan();
             return;
         }
@@ -555,8 +635,7 @@ void frmFlugPlan::BuildFlightPlan()
 
         PlanResult built = buildFlightPlan(input, course_);
         if (built.status != PlanResult::Status::Built) {
-            MsgBox(QStringLiteral("Fehler in der Dateneingabe..."), QStringLiteral("Datenfehler"),
-                   MsgButtons::Ok, this);
+            tell(QStringLiteral("Fehler in der Dateneingabe..."), QStringLiteral("Datenfehler"));
             // The fuel of a built plan follows the fuel-flow box; time and ground speed follow
             // TAS when the leg took the boxes' values.
             if (built.fault == LegFault::TooMuchFuel)
@@ -703,7 +782,7 @@ bool frmFlugPlan::eventFilter(QObject* watched, QEvent* event)
 {
     // A route box that could not be read is read when the pilot opens it.
     if (watched == cmbRoute && event->type() == QEvent::MouseButtonPress && routeListUnread_)
-        guarded([this] { readRouteList(); });
+        runHandler([this] { readRouteList(); });
     // A double click on an entry box empties it.
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QLineEdit* box : boxes()) {

@@ -2,6 +2,7 @@
 
 #include "core/forms/Forms.h"
 #include "flightplan/FlightPlan.h"
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <set>
 #include <source_location>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -26,7 +28,6 @@ class QTableView;
 
 namespace tv {
 
-class DbError;
 class RecordsetGridModel;
 struct GridCellVerdict;
 struct GridColumn;
@@ -113,6 +114,16 @@ private:
     // (the first when it is gone); a list that cannot be read is told and left for the next
     // action. False when it could not be read.
     bool readRouteList();
+    // Reads the route list again; the failure when it could not be read (the next action reads
+    // again).
+    std::optional<DbError> rereadRouteList();
+    // Fills the route box from the route list and chooses the route with key `routeId`: the
+    // first when it is gone; with `asShown`, only while it still has that name, else none.
+    // Returns the index chosen, -1 for none.
+    int fillRouteBox(std::optional<std::int64_t> routeId,
+                     const std::optional<std::string>& asShown);
+    // The file refused the route the pilot chose as the box showed it, `shownName`.
+    void routeRefused(std::int64_t routeId, const std::string& shownName, const DbError& error);
     // The route box stands on a route the pilot has seen: true. Otherwise the list is read and
     // shown first, or the pilot hears that there is no route; false.
     bool routeToPlan();
@@ -131,8 +142,13 @@ private:
     void markBox(int box);
     // Runs a handler so that a failure reaches the pilot as a message and the log, never the
     // event loop.
+    // Each run is one action of the pilot's (they nest): its messages are shown once it is
+    // done, each text once.
     template <class F>
     void runHandler(F&& handler, std::source_location where = std::source_location::current());
+    // A message for the pilot: shown when the running action is done (at once outside one).
+    void tell(const QString& text, const QString& title);
+    void showTold();
 
     Recordset routeList_;
     bool routeListUnread_ = false; // the last read of the route list failed
@@ -153,6 +169,13 @@ private:
     std::set<std::string> damagedReported_;
     // Routes whose names are too long for a plan file, told once a session.
     std::set<std::string> nameTooLongReported_;
+    struct Message
+    {
+        QString text;
+        QString title;
+    };
+    int actionDepth_ = 0;
+    std::vector<Message> told_; // what the running action tells
 };
 
 } // namespace tv

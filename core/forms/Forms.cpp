@@ -80,9 +80,15 @@ void FormRegistry::setMdiArea(QMdiArea* area)
 
 void FormRegistry::onSubWindowActivated(QMdiSubWindow* window)
 {
+    // A box that a window opens while it is switched to or from gives the focus back to the MDI
+    // area when it closes, and the area reports activations of its own then: they are no switch
+    // of the pilot's, and the area is put back on the window switched to afterwards.
+    if (switching_)
+        return;
     QWidget* now = window ? window->widget() : nullptr;
     if (now == activeChild_)
         return;
+    switching_ = true;
     QWidget* before = activeChild_;
     activeChild_ = now;
     if (before)
@@ -91,8 +97,34 @@ void FormRegistry::onSubWindowActivated(QMdiSubWindow* window)
     if (now)
         if (const Entry* e = entryOf(now))
             guarded([e] { e->events->Form_Activate(); });
+    switching_ = false;
+    showActiveChild();
     if (observer_)
         observer_(activeChild_);
+}
+
+void FormRegistry::leaveActiveChild(const QWidget* next)
+{
+    if (switching_ || !activeChild_ || activeChild_ == next)
+        return;
+    switching_ = true;
+    QWidget* before = activeChild_;
+    if (const Entry* e = entryOf(before))
+        guarded([e] { e->events->Form_Deactivate(); });
+    activeChild_ = nullptr;
+    switching_ = false;
+}
+
+void FormRegistry::showActiveChild()
+{
+    if (!mdi_ || !activeChild_)
+        return;
+    const QMdiSubWindow* shown = mdi_->activeSubWindow();
+    if (shown && shown->widget() == activeChild_)
+        return;
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+        if (s->widget() == activeChild_)
+            mdi_->setActiveSubWindow(s);
 }
 
 void FormRegistry::languageChanged()
@@ -111,6 +143,11 @@ void FormRegistry::showMaximized(MdiForm& form)
         form.showMaximized();
         return;
     }
+    // The window left puts itself away (its saves, and the boxes when they fail) while it is
+    // still the one shown: the next window appears when it can show itself as it is (the flight
+    // window's GPS reception runs from its activation on, and a window shown before its
+    // activation would show the instruments standing still as if they were live).
+    leaveActiveChild(&form);
     QMdiSubWindow* sub = nullptr;
     for (QMdiSubWindow* s : mdi_->subWindowList())
         if (s->widget() == &form)

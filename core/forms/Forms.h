@@ -145,10 +145,15 @@ private:
     QWidget* findWidget(std::type_index type) const;
     const Entry* entryOf(const QWidget* widget) const;
     void onSubWindowActivated(QMdiSubWindow* window);
+    // The active child's Form_Deactivate, before `next` is shown; afterwards none is active.
+    void leaveActiveChild(const QWidget* next);
+    // The MDI area shows the active child as its active window again.
+    void showActiveChild();
 
     std::vector<Entry> entries_;
     QPointer<QMdiArea> mdi_;
     QPointer<QWidget> activeChild_;
+    bool switching_ = false; // a window's Form_Activate or Form_Deactivate runs
     ModalHook modalHook_;
     ActivationObserver observer_;
     std::vector<std::pair<QString, DialogFactory>> dialogs_;

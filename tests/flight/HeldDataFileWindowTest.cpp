@@ -3,6 +3,7 @@
 #include "support/HeldDataFile.h"
 #include "support/NmeaText.h"
 #include "support/QtPrint.h"
+#include "support/ReplacedFile.h"
 
 #include "core/Variablen.h"
 #include "core/forms/MsgBox.h"
@@ -11,11 +12,15 @@
 #include "flight/frmGPSmain.h"
 #include "map/DrawSurface.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -147,5 +152,49 @@ TEST(HeldDataFileWindow, EachActionKeepsOnePictureSaysWhyOnceAndWorksWhenTheFile
         EXPECT_EQ(f.told, std::vector<QString>{});
         EXPECT_EQ(f.notice(), "") << "gone once a read succeeded";
         EXPECT_EQ(f.routeShown(), c.routeAfter);
+    }
+}
+
+// Another pilot's data.tvd takes the place of the one in use. Coming back to the flight window
+// from another window of the program, or with the window shown all along (the file was put in
+// place with another program), at the pilot's next click or key in it: the route box, the grid
+// and the route name show the routes of the file now in place.
+TEST(HeldDataFileWindow, ComingBackShowsTheRoutesOfAReplacedDataFile)
+{
+    const std::pair<const char*, std::function<void(frmGPSmain&)>> returns[] = {
+        {"window switch", [](frmGPSmain& w) { w.Form_Deactivate(), w.Form_Activate(); }},
+        {"click in the window",
+         [](frmGPSmain& w) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(w.cmbRoute, &press);
+         }},
+        {"key in the window",
+         [](frmGPSmain& w) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+             QApplication::sendEvent(w.gridWaypoints, &key);
+         }},
+    };
+    // (A file copied over data.tvd in place is not told apart from data.tvd by its opening:
+    // the window switch reads it all the same.)
+    for (const auto& [what, comeBack] : returns) {
+        SCOPED_TRACE(what);
+        Flight f;
+        const std::filesystem::path file = f.data.dir / "data.tvd";
+        tvtest::TempDir other;
+        std::filesystem::copy_file(file, other / "theirs.tvd");
+        {
+            Connection theirs;
+            theirs.Open((other / "theirs.tvd").string());
+            theirs.Execute("UPDATE Route SET Name = 'Nord ' || RouteID");
+            theirs.Execute("UPDATE GpsPoints SET Name = 'N' || CAST(Nummer AS INTEGER)");
+        }
+        tvtest::replaceFile(file, other / "theirs.tvd", tvtest::Replacement::MovedIn);
+        comeBack(*f.w);
+        QCoreApplication::processEvents();
+        const QString row = routeGridModel(*f.w)->index(0, 1).data().toString();
+        EXPECT_EQ(f.w->cmbRoute->currentText() + " " + f.w->tRoute->text() + " " + row,
+                  "Nord 1 Nord 1 N1");
+        EXPECT_EQ(f.told, std::vector<QString>{});
     }
 }

@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSlider>
 
@@ -287,6 +289,45 @@ TEST_F(LayerSwitches, ToolTipsFollowTheLanguage)
     EXPECT_EQ(w.PicMapScroll->toolTip(), " Automatic map switching on/off ");
     // Not set in English: the German text stays.
     EXPECT_EQ(w.cmdLR1->toolTip(), " Luftraum an/mit Höhe/aus ");
+}
+
+// A window that cannot save as it is left, and says so in a box.
+class WindowThatTellsOnLeaving : public tv::MdiForm
+{
+public:
+    QString formName() const override { return QStringLiteral("WindowThatTellsOnLeaving"); }
+    void Form_Deactivate() override { tv::MsgBox(QStringLiteral("Nicht gespeichert")); }
+};
+
+using WindowSwitch = FlightWindowTest;
+
+// Back to the flight window from a window whose box waits for the pilot: the flight window is
+// not shown behind the box (its reception starts with its activation, so its instruments would
+// stand still there as if live); it comes up once the box is closed.
+TEST_F(WindowSwitch, TheFlightWindowIsShownOnlyAfterTheBoxesOfTheWindowLeft)
+{
+    addStandardChart();
+    QMdiArea area;
+    area.resize(1280, 800);
+    tv::forms().setMdiArea(&area);
+    tv::frmGPSmain& w = window();
+    tv::forms().showMaximized(w);
+    auto& other = tv::forms().get<WindowThatTellsOnLeaving>();
+    tv::forms().showMaximized(other);
+    messages.clear();
+    QWidget* onTop = nullptr;
+    tv::setMsgBoxHook([&](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        onTop = area.subWindowList(QMdiArea::StackingOrder).last()->widget();
+        return tv::MsgResult::Ok;
+    });
+    tv::forms().showMaximized(w);
+    ASSERT_EQ(messageTexts(), std::vector<QString>{"Nicht gespeichert"});
+    EXPECT_EQ(onTop, &other) << "the flight window came up behind the box";
+    EXPECT_EQ(area.activeSubWindow()->widget(), &w);
+    EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last()->widget(), &w);
+    closeAllWindows(); // before the area that holds them goes
+    tv::forms().setMdiArea(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/GeoMath.h"
 #include "map/PictureBox.h"
+#include "platform/AtomicFile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -188,6 +189,35 @@ TEST_F(ChartErrors, GoodChartAfterABadOneShowsOnlyItself)
 }
 
 using ChartChoice = FlightWindowTest;
+
+// Back in the flight window, the chart shown before is no longer active and the next one's
+// image is missing, on a full disk: the switch tells the missing image, and the notice that
+// kartendaten.crm could not be written, which the switch does not show, is not counted as
+// told: the next failed save of the file tells it.
+TEST_F(ChartChoice, ANotSavedNoticeTheSwitchDidNotShowIsToldAtTheNextFailure)
+{
+    addStandardChart("alpha.png");
+    addChart("beta.png", QImage(), 48.00, 49.00, 9.00, 10.00);
+    addChart("gamma.png", chartImage(200, 200), 48.00, 49.00, 9.00, 10.00);
+    tv::frmGPSmain& w = openWindow();
+    ASSERT_EQ(w.cmbMaps->currentText(), "alpha.png");
+    w.Form_Deactivate();
+    tv::MainConnection->Execute("UPDATE Maps SET Active = 0 WHERE Name = 'alpha.png'");
+    messages.clear();
+    tv::failTemporaryFilesForTesting(ENOSPC);
+    w.Form_Activate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(messages[0].text.contains("kartendaten.crm")) << messages[0].text.toStdString();
+
+    messages.clear();
+    pickChart(w, w.cmbMaps->findText("gamma.png"));
+    QCoreApplication::processEvents();
+    tv::failTemporaryFilesForTesting(0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Nicht gespeichert");
+    EXPECT_TRUE(messages[0].text.contains((dir / "kartendaten.crm").string().c_str()));
+}
 
 TEST_F(ChartChoice, ChartNamesWithApostrophesWork)
 {

@@ -3,6 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "support/ReadOnlyFolder.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -14,6 +16,13 @@ namespace {
 
 using FlightPlanFiles = FlightPlanWindowTest;
 namespace fs = std::filesystem;
+
+// Another mode window of the main frame.
+class OtherWindow : public tv::MdiForm
+{
+public:
+    QString formName() const override { return QStringLiteral("OtherWindow"); }
+};
 
 TEST_F(FlightPlanFiles, RevertBringsBackTheSavedLegValues)
 {
@@ -271,6 +280,48 @@ TEST_F(FlightPlanFiles, UnwritableFilesAreToldWithTheirReasonAndTheOldPlanStays)
     ASSERT_EQ(messages.size(), told.size());
     for (std::size_t i = 0; i < told.size(); ++i)
         EXPECT_EQ(messages[i].text.toStdString(), told[i]);
+}
+
+// On a full disk each opening and each leaving of the window tells the plan that could not be
+// saved once, also when the box, as it closes, gives the focus back to the window left, which
+// the MDI area then reports as activated again.
+TEST_F(FlightPlanFiles, AFullDiskIsToldOncePerOpeningAndLeaving)
+{
+    addRoute("Nord", northbound());
+    QMdiArea area;
+    tv::forms().setMdiArea(&area);
+    tv::frmFlugPlan& w = window();
+    OtherWindow& other = tv::forms().get<OtherWindow>();
+    tv::forms().showMaximized(other);
+    const auto subOf = [&](QWidget* form) {
+        for (QMdiSubWindow* s : area.subWindowList())
+            if (s->widget() == form)
+                return s;
+        return static_cast<QMdiSubWindow*>(nullptr);
+    };
+    QWidget* left = nullptr;
+    tv::setMsgBoxHook([&](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        if (QMdiSubWindow* s = subOf(std::exchange(left, nullptr)))
+            area.setActiveSubWindow(s);
+        return tv::MsgResult::Ok;
+    });
+    tv::failTemporaryFilesForTesting(ENOSPC);
+    std::vector<std::size_t> told;
+    for (int round = 0; round < 3; ++round) {
+        for (QWidget* to : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&other)}) {
+            messages.clear();
+            left = to == &w ? static_cast<QWidget*>(&other) : &w;
+            tv::forms().showMaximized(*static_cast<tv::MdiForm*>(to));
+            told.push_back(messages.size());
+            EXPECT_EQ(tv::forms().activeChild(), to) << "round " << round;
+        }
+    }
+    tv::failTemporaryFilesForTesting(0);
+    // The first opening has no plan yet; from then on one box each.
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 1, 1, 1, 1}));
+    closeAllWindows(); // before the area that holds them goes
+    tv::forms().setMdiArea(nullptr);
 }
 
 } // namespace

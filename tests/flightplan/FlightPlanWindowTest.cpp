@@ -76,8 +76,9 @@ TEST_F(FlightPlanWindow, OpenedUnderALockTheNextActionShowsTheRoutesOrSaysThereA
 }
 
 // Another pilot's data.tvd is put in place while a plan is shown, another route under the key
-// shown: no plan is built from it under the name shown; the pilot is told, and the box and the
-// plan show the new file.
+// shown: no plan is built from it under the name shown; the pilot is told, the box shows the
+// routes of the new file with none chosen (the one shown is not there as shown), no plan is
+// shown, and the pilot's choice builds the plan.
 TEST_F(FlightPlanWindow, AReplacedDataFileIsToldAndShownNotPlannedUnderTheNameShown)
 {
     addRoute("Alpha", northbound());
@@ -91,11 +92,56 @@ TEST_F(FlightPlanWindow, AReplacedDataFileIsToldAndShownNotPlannedUnderTheNameSh
     }
     std::filesystem::rename(dir / "new.tvd", dir / "data.tvd");
     w.cmdCalc->click();
-    ASSERT_FALSE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.endsWith(
         "wurde seit dem Lesen von einem anderen Programm ersetzt oder geändert."));
+    EXPECT_EQ(w.cmbRoute->findText("Bravo"), 0);
+    EXPECT_EQ(w.cmbRoute->currentIndex(), -1);
+    EXPECT_EQ(w.plan(), nullptr);
+    EXPECT_EQ(planFile("Alpha").empty(), false) << "the plan shown was saved under its route";
+    w.cmdCalc->click();
+    EXPECT_EQ(messages.back().text, "Bitte eine Strecke auswählen.");
+    messages.clear();
+    choose("Bravo");
     EXPECT_EQ(w.cmbRoute->currentText() + " " + cell(1, 1), "Bravo B2");
     EXPECT_EQ(w.planRouteName(), "Bravo");
+    w.cmdCalc->click();
+    EXPECT_EQ(messages.size(), 0u);
+}
+
+// A route that the file may refuse at each check (one without a name): each action tells at
+// most one box and tries nothing again by itself; the box keeps the routes and the route chosen.
+TEST_F(FlightPlanWindow, ARouteTheFileKeepsRefusingIsToldOncePerActionAndNotTriedAgain)
+{
+    const auto unnamed = addRoute("Ohne Namen", northbound());
+    addRoute("Alpha", {{"A1", 50.00, 8.00}, {"A2", 50.30, 8.00}});
+    tv::MainConnection->Execute("UPDATE Route SET Name = NULL WHERE RouteID = ?", {unnamed});
+    // Should the window try again and again, the file is put right after a few boxes, so that
+    // the test ends.
+    tv::setMsgBoxHook([this](const tv::MsgRecord& m) {
+        messages.push_back(m);
+        if (messages.size() == 4)
+            tv::MainConnection->Execute("UPDATE Route SET Name = 'Repariert'");
+        return tv::MsgResult::Ok;
+    });
+    const std::pair<const char*, std::function<void(tv::frmFlugPlan&)>> actions[] = {
+        {"opening", [this](tv::frmFlugPlan&) { open(); }},
+        {"calculate", [](tv::frmFlugPlan& w) { w.cmdCalc->click(); }},
+        {"revert", [](tv::frmFlugPlan& w) { w.cmdRevert->click(); }},
+        {"leaving", [](tv::frmFlugPlan& w) { w.Form_Deactivate(); }},
+        {"coming back", [](tv::frmFlugPlan& w) { w.Form_Activate(); }},
+    };
+    for (const auto& [what, action] : actions) {
+        messages.clear();
+        action(window());
+        ASSERT_LE(messages.size(), 1u) << what;
+        EXPECT_EQ(window().cmbRoute->count(), 2) << what;
+        EXPECT_EQ(window().cmbRoute->currentIndex(), 0) << what;
+    }
+    messages.clear();
+    choose("Alpha");
+    EXPECT_EQ(messages.size(), 0u);
+    EXPECT_EQ(window().cmbRoute->currentText() + " " + cell(1, 1), "Alpha A2");
 }
 
 TEST_F(FlightPlanWindow, FirstLoadWritesTheDefaultEntryValues)
