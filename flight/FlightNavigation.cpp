@@ -208,7 +208,7 @@ ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
         points.State() == Recordset::kStateOpen && !points.Bof() && !points.Eof())
         shownPoint = points.Field("PointID").toInt();
     ActiveRoute::Choice choice = route_.refresh(main, routeId_, routeName_);
-    routesFile_ = main.FileGeneration();
+    routesReadAt_ = main.ReadClock();
     routeEntries_ = choice.entries;
     routeId_.reset();
     if (choice.chosen >= 0) {
@@ -230,10 +230,11 @@ ActiveRoute::Choice FlightNavigation::refillRoutes(Connection& main)
 
 bool FlightNavigation::routesFromFileInPlace(Connection& main)
 {
-    if (!routesFile_)
+    if (!routesReadAt_)
         return true; // not read yet: the activation reads them
     main.ForEachRow("SELECT 1", {}, [](const QueryRow&) {});
-    return *routesFile_ == main.FileGeneration();
+    return !main.ChangedSince(*routesReadAt_, "Route") &&
+           !main.ChangedSince(*routesReadAt_, "GpsPoints");
 }
 
 bool FlightNavigation::chooseRoute(Connection& main, int index)

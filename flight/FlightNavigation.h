@@ -120,10 +120,11 @@ public:
     // the target point shown before (by its waypoint's key; else the first point). Without a
     // fix the aircraft moves to the route's first point. Throws DbError.
     ActiveRoute::Choice refillRoutes(Connection& main);
-    // The route list was read from the file that is data.tvd now. The connection looks at its
-    // file at each statement; one that reads nothing lets it look now, so that a file moved in
-    // place of data.tvd by another program is opened (Connection::FileGeneration). Throws
-    // DbError. True before the routes were first read.
+    // The route list still shows what data.tvd holds: no route or point was changed since it
+    // was read, by another program, another window or another file put in place (moved in or
+    // copied over). The connection looks at its file at each statement; one that reads nothing
+    // lets it look now (Connection::ChangedSince). Throws DbError. True before the routes were
+    // first read.
     bool routesFromFileInPlace(Connection& main);
     // The pilot picked entry `index` of the route box: that route and its points are chosen.
     // False (nothing changed) when there is no such entry or the route is gone. Throws DbError;
@@ -220,7 +221,7 @@ private:
     QString routeName_;
     std::optional<int64_t> routeId_;
     std::vector<RouteEntry> routeEntries_;
-    std::optional<std::uint64_t> routesFile_; // the opening of data.tvd the routes came from
+    std::optional<std::uint64_t> routesReadAt_; // data.tvd's clock when the routes were read
     GpsFixBuilder fix_;
     int refreshCounter_ = -1;
     bool figuresBlanked_ = false;

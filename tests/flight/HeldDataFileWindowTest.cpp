@@ -175,26 +175,25 @@ TEST(HeldDataFileWindow, ComingBackShowsTheRoutesOfAReplacedDataFile)
              QApplication::sendEvent(w.gridWaypoints, &key);
          }},
     };
-    // (A file copied over data.tvd in place is not told apart from data.tvd by its opening:
-    // the window switch reads it all the same.)
-    for (const auto& [what, comeBack] : returns) {
-        SCOPED_TRACE(what);
-        Flight f;
-        const std::filesystem::path file = f.data.dir / "data.tvd";
-        tvtest::TempDir other;
-        std::filesystem::copy_file(file, other / "theirs.tvd");
-        {
-            Connection theirs;
-            theirs.Open((other / "theirs.tvd").string());
-            theirs.Execute("UPDATE Route SET Name = 'Nord ' || RouteID");
-            theirs.Execute("UPDATE GpsPoints SET Name = 'N' || CAST(Nummer AS INTEGER)");
+    for (const auto how : {tvtest::Replacement::MovedIn, tvtest::Replacement::InPlace})
+        for (const auto& [what, comeBack] : returns) {
+            SCOPED_TRACE(std::string(what) + ", " + tvtest::describe(how));
+            Flight f;
+            const std::filesystem::path file = f.data.dir / "data.tvd";
+            tvtest::TempDir other;
+            std::filesystem::copy_file(file, other / "theirs.tvd");
+            {
+                Connection theirs;
+                theirs.Open((other / "theirs.tvd").string());
+                theirs.Execute("UPDATE Route SET Name = 'Nord ' || RouteID");
+                theirs.Execute("UPDATE GpsPoints SET Name = 'N' || CAST(Nummer AS INTEGER)");
+            }
+            tvtest::replaceFile(file, other / "theirs.tvd", how);
+            comeBack(*f.w);
+            QCoreApplication::processEvents();
+            const QString row = routeGridModel(*f.w)->index(0, 1).data().toString();
+            EXPECT_EQ(f.w->cmbRoute->currentText() + " " + f.w->tRoute->text() + " " + row,
+                      "Nord 1 Nord 1 N1");
+            EXPECT_EQ(f.told, std::vector<QString>{});
         }
-        tvtest::replaceFile(file, other / "theirs.tvd", tvtest::Replacement::MovedIn);
-        comeBack(*f.w);
-        QCoreApplication::processEvents();
-        const QString row = routeGridModel(*f.w)->index(0, 1).data().toString();
-        EXPECT_EQ(f.w->cmbRoute->currentText() + " " + f.w->tRoute->text() + " " + row,
-                  "Nord 1 Nord 1 N1");
-        EXPECT_EQ(f.told, std::vector<QString>{});
-    }
 }
