@@ -177,7 +177,7 @@ void TrackRecorder::startTrack(const QString& name)
     // A track that has nothing left to write needs no keeping.
     if (!tracks_.empty() && tracks_.back().index != 0 && tracks_.back().pending.empty())
         tracks_.pop_back();
-    tracks_.push_back(Track{0, name, 0, {}});
+    tracks_.push_back(Track{0, name, 0, {}, {}});
 }
 
 void TrackRecorder::recordPoint(const TrackPoint& point, Date utcToday)
@@ -230,7 +230,7 @@ void TrackRecorder::write(Connection& connection, const QString& restartName)
         if (!listed) {
             // The track manager deleted the track while the recording paused: the points go
             // on as a new track, which this write adds.
-            track = Track{0, restartName, 0, std::move(track.pending)};
+            track = Track{0, restartName, 0, std::move(track.pending), {}};
             continue;
         }
         try {
@@ -239,7 +239,7 @@ void TrackRecorder::write(Connection& connection, const QString& restartName)
             if (e.fault() != DataFault::Changed)
                 throw;
             changed = e;
-            track = Track{0, restartName, 0, std::move(track.pending)};
+            track = Track{0, restartName, 0, std::move(track.pending), {}};
         }
     }
     if (changed) {
