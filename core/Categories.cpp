@@ -88,16 +88,10 @@ std::optional<ShownCategory> chosenCategory(const Recordset& list)
 
 bool selectShownCategory(Recordset& list, const std::optional<ShownCategory>& chosen)
 {
+    std::vector<std::pair<std::string, Value>> shown;
     if (chosen)
-        for (list.MoveFirst(); !list.Eof(); list.MoveNext())
-            if (list.Field("rowid").toInt() == chosen->rowid &&
-                list.Field("Kategorie") == chosen->name)
-                return true;
-    if (list.RecordCount() > 0) {
-        list.MoveFirst();
-        list.MovePrevious(); // before the first row: none current
-    }
-    return false;
+        shown = {{"rowid", Value(chosen->rowid)}, {"Kategorie", chosen->name}};
+    return list.SeekAsShown(shown);
 }
 
 std::vector<CategoryRow> listCategories(Connection& db)
