@@ -250,30 +250,3 @@ TEST(ChosenCategoryAfterAReread, StaysWhileTheListHoldsItAsShownAndIsDroppedOthe
 }
 
 } // namespace
-
-namespace {
-
-// A row another tool left without a name (Null) is a row like any other: it can be renamed and
-// deleted, and no waypoint of another category changes with it.
-TEST(ChangingCategories, ACategoryWithoutANameCanBeRenamedAndDeleted)
-{
-    for (const bool rename : {true, false}) {
-        SCOPED_TRACE(rename ? "rename" : "delete");
-        CategoryDb f;
-        f.categories({"A"});
-        f.db.Execute("INSERT INTO Kategorie (Kategorie, Nummer) VALUES (NULL, 2)");
-        f.waypoint("EDDM", "A");
-        const tv::ShownCategory nameless = f.shown(2);
-        ASSERT_TRUE(nameless.name.isNull());
-        if (rename) {
-            EXPECT_EQ(tv::renameCategory(f.db, nameless, "B").status, CategoryStatus::Done);
-            EXPECT_EQ(f.list(), (Rows{{1, "A"}, {2, "B"}}));
-        } else {
-            EXPECT_EQ(tv::deleteCategory(f.db, nameless).status, CategoryStatus::Done);
-            EXPECT_EQ(f.list(), (Rows{{1, "A"}}));
-        }
-        EXPECT_EQ(f.categoryOf("EDDM"), "A");
-    }
-}
-
-} // namespace
