@@ -133,15 +133,22 @@ std::unique_ptr<tv::PlanMap> loadedMap()
     return map;
 }
 
-void redraw(benchmark::State& state, int waypoints)
+// The waypoints, airports and route of `folder`, as the plan window draws them.
+tv::PlanMapInputs mapInputs(Folder& folder)
 {
-    Folder folder(waypoints);
-    auto map = loadedMap();
     tv::PlanMapInputs in;
     in.waypoints.waypoints = &folder.db;
     in.waypoints.airports = &folder.airports;
     in.waypoints.currentPointId = 1;
     in.route = folder.route;
+    return in;
+}
+
+void redraw(benchmark::State& state, int waypoints)
+{
+    Folder folder(waypoints);
+    auto map = loadedMap();
+    const tv::PlanMapInputs in = mapInputs(folder);
     for (auto _ : state)
         benchmark::DoNotOptimize(map->RedrawMap(in));
 }
@@ -281,11 +288,7 @@ void BM_RedrawMapAfterOwnWrite10000(benchmark::State& state)
 {
     Folder folder(10000);
     auto map = loadedMap();
-    tv::PlanMapInputs in;
-    in.waypoints.waypoints = &folder.db;
-    in.waypoints.airports = &folder.airports;
-    in.waypoints.currentPointId = 1;
-    in.route = folder.route;
+    const tv::PlanMapInputs in = mapInputs(folder);
     std::int64_t round = 0;
     for (auto _ : state) {
         ownWrite(folder.db, round);

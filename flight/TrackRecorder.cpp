@@ -256,8 +256,9 @@ void TrackRecorder::write(Connection& connection, const QString& restartName)
             if (index <= 0 || index > std::numeric_limits<int32_t>::max())
                 throw DbError("the new track got no usable number");
             track.index = static_cast<int32_t>(index);
-            connection.ForEachRow(R"(SELECT * FROM "List" WHERE "Index" = ?)", {Value(index)},
-                                  [&track](const QueryRow& row) { track.listRow = row.rowAsRead(); });
+            connection.ForEachRow(
+                R"(SELECT * FROM "List" WHERE "Index" = ?)", {Value(index)},
+                [&track](const QueryRow& row) { track.listRow = row.rowAsRead(); });
         }
         for (const PendingPoint& p : track.pending) {
             connection.Execute(

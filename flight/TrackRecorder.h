@@ -167,7 +167,7 @@ private:
         QString name;      // of the List row
         int32_t written = 0;
         std::vector<PendingPoint> pending; // in the order taken, numbered after `written`
-        ShownRow listRow; // the List row as read back after it was added
+        ShownRow listRow;                  // the List row as read back after it was added
     };
     // The current track last; earlier ones only while points of them wait.
     std::vector<Track> tracks_;

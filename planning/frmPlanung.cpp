@@ -541,8 +541,7 @@ bool frmPlanung::readUnread(bool tell)
     if (!failed && waypointsUnread()) {
         read = true;
         // The category the list shows (all waypoints before the first read).
-        const QString category =
-            waypointsCategory_.isEmpty() ? kAllWaypoints : waypointsCategory_;
+        const QString category = waypointsCategory_.isEmpty() ? kAllWaypoints : waypointsCategory_;
         if (const std::optional<DbError> fault = openWaypoints(category, true))
             fail(*fault, waypointsNotReadMessage);
     }

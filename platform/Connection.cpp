@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 
 #include <algorithm>
@@ -361,20 +360,9 @@ bool changesSchema(std::string_view sql)
     const size_t start = sql.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos)
         return false;
-    std::string word;
-    for (size_t i = start; i < sql.size() && word.size() < 6 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
-    return word == "CREATE" || word == "DROP" || word == "ALTER";
-}
-
-std::string lowerAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    const std::string_view word = sql.substr(start, sql.find_first_of(" \t\r\n(", start) - start);
+    return equalsNoCase(word, "CREATE") || equalsNoCase(word, "DROP") ||
+           equalsNoCase(word, "ALTER");
 }
 
 } // namespace
@@ -388,8 +376,8 @@ void detail::ConnectionState::lookAtFile(const struct stat& st)
 {
     const std::int64_t modifiedNs =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const bool changed = static_cast<std::int64_t>(st.st_size) != seenSize ||
-                         modifiedNs != seenModifiedNs;
+    const bool changed =
+        static_cast<std::int64_t>(st.st_size) != seenSize || modifiedNs != seenModifiedNs;
     // Cached pages count only while the file is provably the one they came from.
     if (seenSize >= 0 && (changed || seenStampUnsure))
         sqlite3_db_release_memory(db);
@@ -411,8 +399,7 @@ void detail::ConnectionState::noteOwnCommit()
         static_cast<std::uint64_t>(st.st_ino) != inode)
         return; // another file took the path: the next statement sees it
     seenSize = static_cast<std::int64_t>(st.st_size);
-    seenModifiedNs =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    seenModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     seenStampUnsure = stampUnsure(seenModifiedNs, wallClockNs());
 }
 
@@ -429,23 +416,21 @@ void detail::ConnectionState::noteOwnChange(std::string_view table)
         ownChangeAnyTable = tick;
         return;
     }
-    const std::string key = lowerAscii(table);
     for (auto& [name, at] : ownChanges) {
-        if (name == key) {
+        if (equalsNoCase(name, table)) {
             at = tick;
             return;
         }
     }
-    ownChanges.emplace_back(key, tick);
+    ownChanges.emplace_back(table, tick);
 }
 
 bool detail::ConnectionState::changedHereSince(std::string_view table, std::uint64_t readAt) const
 {
     if (ownChangeAnyTable > readAt)
         return true;
-    const std::string key = lowerAscii(table);
     for (const auto& [name, at] : ownChanges) {
-        if ((key.empty() || name == key) && at > readAt)
+        if ((table.empty() || equalsNoCase(name, table)) && at > readAt)
             return true;
     }
     return false;

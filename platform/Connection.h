@@ -3,11 +3,11 @@
 #include "platform/Value.h"
 
 #include <cstdint>
-#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -47,7 +47,7 @@ struct ConnectionState
     std::uint64_t clock = 0;
     std::uint64_t outsideChange = 0;
     std::uint64_t ownChangeAnyTable = 0;
-    std::vector<std::pair<std::string, std::uint64_t>> ownChanges; // table folded to lower case
+    std::vector<std::pair<std::string, std::uint64_t>> ownChanges; // by table, names ignoring case
     std::uint64_t rowsWritten = 0; // rows written through the update hook, for Execute
 
     std::uint64_t readClock() const { return clock; }
@@ -128,7 +128,6 @@ private:
     std::uint64_t readAt_;
 };
 
-
 // A connection to one of our data files (SQLite), standing in for an ADO connection with a
 // client-side cursor. Opening never creates a file.
 class Connection
@@ -193,8 +192,8 @@ public:
                     const std::function<void(const QueryRow& row)>& row);
     // Throws DbError (DataFault::Changed, naming the file) unless the file holds a row with
     // every value of `row` (texts byte for byte, numbers by value, Null as Null). When only this
-    // program changed the table since the row was read, the error says so (changedHere()). Writers by a
-    // key call it inside the transaction of their write, so nothing lands on a row that took
+    // program changed the table since the row was read, the error says so (changedHere()). Writers
+    // by a key call it inside the transaction of their write, so nothing lands on a row that took
     // the shown one's key in a file replaced or changed since it was read.
     void RequireRow(const ShownRow& row);
     // The autonumber (rowid) of the row that the last successful INSERT on this connection

@@ -214,11 +214,11 @@ private:
     std::shared_ptr<detail::ConnectionState> connection_; // null for an unconnected set
     std::string sql_;
     std::vector<Value> params_;
-    std::string table_;     // base table for writes, quoted; "" = read-only
-    std::string baseTable_; // the same, unquoted
+    std::string table_;        // base table for writes, quoted; "" = read-only
+    std::string baseTable_;    // the same, unquoted
     std::uint64_t readAt_ = 0; // the connection's clock when the rows were read
-    int rowidField_ = -1;   // field holding the table's INTEGER PRIMARY KEY, if any
-    bool appended_ = false; // fields come from AppendField
+    int rowidField_ = -1;      // field holding the table's INTEGER PRIMARY KEY, if any
+    bool appended_ = false;    // fields come from AppendField
 
     std::vector<FieldInfo> fields_;
     std::vector<std::string> foldedNames_;

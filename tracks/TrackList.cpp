@@ -36,8 +36,8 @@ std::vector<TrackEntry> trackEntries(Recordset& list)
     entries.reserve(static_cast<size_t>(list.RecordCount()));
     for (list.MoveFirst(); !list.Eof(); list.MoveNext()) {
         const Value name = list.Field("Name");
-        entries.push_back(
-            {list.Field("Index").toInt(), QString::fromStdString(name.toString()), list.RowAsRead()});
+        entries.push_back({list.Field("Index").toInt(), QString::fromStdString(name.toString()),
+                           list.RowAsRead()});
     }
     list.MoveFirst();
     return entries;

@@ -27,8 +27,8 @@ class Recordset;
 struct TrackEntry
 {
     std::int64_t index = 0;
-    QString name;     // "" for an empty name
-    ShownRow row;     // the List row as read: what a delete checks
+    QString name; // "" for an empty name
+    ShownRow row; // the List row as read: what a delete checks
 };
 
 // An SQL text and the values bound to its "?" in order.

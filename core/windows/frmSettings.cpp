@@ -671,12 +671,7 @@ bool frmSettings::categoriesCurrent()
 
 void frmSettings::showCategories()
 {
-    const bool noneChosen =
-        CategoryRS && CategoryRS->State() == Recordset::kStateOpen && !CategoryRS->HasCurrentRow();
-    categoryModel_->load(CategoryRS.get());
-    // Binding makes the first row of a set without a current row current: none stays none.
-    if (noneChosen)
-        selectShownCategory(*CategoryRS, std::nullopt);
+    categoryModel_->load(CategoryRS.get()); // a set with no current row keeps none
     // Moving the current row by code never copies its name into tKategorie.
     SkipRowCopy = true;
     const int row = categoryModel_->currentRow();

@@ -177,8 +177,7 @@ TEST(ChangingCategories, AFailureHalfWayChangesNothing)
     const Case cases[] = {
         {"renaming", "UPDATE OF Kategorie",
          [](CategoryDb& f) { tv::renameCategory(f.db, f.shown(2), "Y"); }},
-        {"deleting", "DELETE",
-         [](CategoryDb& f) { tv::deleteCategory(f.db, f.shown(2)); }},
+        {"deleting", "DELETE", [](CategoryDb& f) { tv::deleteCategory(f.db, f.shown(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);

@@ -175,8 +175,7 @@ TEST_F(PlanWindowTest, AnotherWindowsWriteIsTakenInBeforeTheNextWaypointWrite)
     const std::tuple<const char*, std::function<void()>, std::string> others[] = {
         {"category renamed",
          [&] { tv::renameCategory(*tv::MainConnection, shownCategory(), "Staedte"); }, "Staedte"},
-        {"category deleted", [&] { tv::deleteCategory(*tv::MainConnection, shownCategory()); },
-         ""},
+        {"category deleted", [&] { tv::deleteCategory(*tv::MainConnection, shownCategory()); }, ""},
         {"category assigned",
          [] {
              auto all = tv::waypointsByName(*tv::MainConnection);

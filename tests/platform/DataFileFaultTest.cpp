@@ -236,8 +236,8 @@ TEST(DataFileFailing, AFileCopiedInPlaceUnderAWholeSecondStampIsSeen)
     tvtest::makeDatabase(other, "CREATE TABLE Waypoints (Name TEXT); "
                                 "INSERT INTO Waypoints VALUES ('Ahr');");
     ASSERT_EQ(std::filesystem::file_size(other), std::filesystem::file_size(f.path));
-    const auto second = std::chrono::floor<std::chrono::seconds>(
-        std::filesystem::file_time_type::clock::now());
+    const auto second =
+        std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now());
     std::filesystem::last_write_time(f.path, second);
     tv::Recordset shown;
     shown.Open("SELECT Name FROM Waypoints", f.db);

@@ -101,7 +101,8 @@ TEST_F(RouteEditing, WithoutACurrentPointTheNewPointGoesToTheEnd)
     data.addPoint(r, 1, "A", 48.0, 9.0);
     tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("B"), {data.shownRoute(r)});
     const int64_t empty = data.addRoute("empty", 2);
-    tv::insertPointAfter(*data.db, empty, std::nullopt, waypoint("FIRST"), {data.shownRoute(empty)});
+    tv::insertPointAfter(*data.db, empty, std::nullopt, waypoint("FIRST"),
+                         {data.shownRoute(empty)});
     EXPECT_EQ(stored(r), (Rows{{1, "A"}, {2, "B"}}));
     EXPECT_EQ(stored(empty), (Rows{{1, "FIRST"}}));
 }
@@ -109,8 +110,8 @@ TEST_F(RouteEditing, WithoutACurrentPointTheNewPointGoesToTheEnd)
 TEST_F(RouteEditing, InsertedPointIsACopyOfItsWaypoint)
 {
     const int64_t r = data.addRoute("R", 1);
-    const int64_t id =
-        tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("O'Hare Süd"), {data.shownRoute(r)});
+    const int64_t id = tv::insertPointAfter(*data.db, r, std::nullopt, waypoint("O'Hare Süd"),
+                                            {data.shownRoute(r)});
     tv::Recordset rs;
     rs.Open("SELECT * FROM GpsPoints WHERE id = ?", *data.db, {id});
     ASSERT_EQ(rs.RecordCount(), 1);
